@@ -1,0 +1,99 @@
+#include "support/vectors.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+namespace {
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// "Key = value" -> value when the line starts with key.
+bool field(const std::string& line, const std::string& key, std::string& value) {
+    const std::string prefix = key + " = ";
+    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    value = line.substr(prefix.size());
+    return true;
+}
+
+std::vector<std::string> split_tabs(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cell;
+    std::istringstream in(line);
+    while (std::getline(in, cell, '\t'))
+        out.push_back(cell);
+    if (!line.empty() && line.back() == '\t') out.emplace_back();
+    return out;
+}
+
+} // namespace
+
+std::string vectors_path(const std::string& name) {
+    return std::string(QUILL_VECTORS_DIR) + "/" + name;
+}
+
+std::vector<msg_vector> read_msg_vectors(const std::string& name) {
+    std::vector<msg_vector> out;
+    long bits = -1;
+    std::string msg, value;
+    for (const std::string& line : read_lines(vectors_path(name))) {
+        if (field(line, "Len", value))
+            bits = std::strtol(value.c_str(), nullptr, 10);
+        else if (field(line, "Msg", value))
+            msg = value;
+        else if (field(line, "MD", value)) {
+            bytes m = from_hex(msg);
+            m.resize(static_cast<std::size_t>(bits / 8));
+            out.push_back({m, value});
+        }
+    }
+    return out;
+}
+
+monte_vectors read_monte_vectors(const std::string& name) {
+    monte_vectors out;
+    std::string value;
+    for (const std::string& line : read_lines(vectors_path(name))) {
+        if (field(line, "Seed", value))
+            out.seed = from_hex(value);
+        else if (field(line, "MD", value))
+            out.checkpoints.push_back(value);
+    }
+    return out;
+}
+
+std::vector<chain_case> read_chain_cases() {
+    std::vector<chain_case> out;
+    const std::vector<std::string> lines = read_lines(vectors_path("chain12.tsv"));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> c = split_tabs(lines[i]);
+        if (c.size() < 7) continue;
+        chain_case k;
+        k.name = c[0];
+        const std::size_t length = std::strtoul(c[1].c_str(), nullptr, 10);
+        if (c[3] == "mod251")
+            k.message = pattern251(length);
+        else if (c[3] == "fill61")
+            k.message.assign(length, 0x61);
+        else
+            k.message = from_hex(c[2]);
+        k.fingerprint = c[4];
+        k.d11_first32_hex = c[5];
+        k.d1_hex = c[6];
+        out.push_back(k);
+    }
+    return out;
+}
+
+} // namespace testing_support

@@ -1,0 +1,40 @@
+// Readers for the shared test vectors: NIST CAVP .rsp files and the table of
+// fingerprint cases.
+#ifndef QUILL_TESTS_VECTORS_H
+#define QUILL_TESTS_VECTORS_H
+
+#include "support/hex.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+std::string vectors_path(const std::string& name);
+
+struct msg_vector {
+    bytes message;
+    std::string digest_hex;
+};
+
+// ShortMsg/LongMsg records. "Len = 0" (with "Msg = 00") is the empty message.
+std::vector<msg_vector> read_msg_vectors(const std::string& name);
+
+struct monte_vectors {
+    bytes seed;
+    std::vector<std::string> checkpoints; // COUNT = 0..99
+};
+monte_vectors read_monte_vectors(const std::string& name);
+
+struct chain_case {
+    std::string name;
+    bytes message;
+    std::string fingerprint;     // hex of D12
+    std::string d11_first32_hex; // hex of D11 bytes 0..31
+    std::string d1_hex;
+};
+std::vector<chain_case> read_chain_cases();
+
+} // namespace testing_support
+
+#endif
