@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "wipe.h"
+
 namespace quill {
 
 // Big-endian loads and stores without pointer casts; compilers turn these
@@ -31,14 +33,6 @@ inline std::uint64_t load64_native(const unsigned char* p) {
 }
 
 inline void store64_native(unsigned char* p, std::uint64_t v) { std::memcpy(p, &v, sizeof v); }
-
-// The one wipe: volatile stores the optimiser may not drop, even when the
-// memory dies right after.
-inline void secure_wipe(void* p, std::size_t n) {
-    volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
-    while (n--)
-        *q++ = 0;
-}
 
 } // namespace quill
 

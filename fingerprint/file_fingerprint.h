@@ -1,0 +1,18 @@
+// A file's fingerprint text: SHA-512 chained twelve times. D1 is the digest of
+// the file's bytes, D(k+1) the digest of Dk's 64 bytes, and the text is D12 as
+// 128 lower-case hex characters and a NUL.
+#ifndef QUILL_FINGERPRINT_FILE_FINGERPRINT_H
+#define QUILL_FINGERPRINT_FILE_FINGERPRINT_H
+
+// 1 when `path` opens for binary reading (the stream is closed again at once
+// and nothing is read), 0 otherwise. A directory is not readable.
+int file_is_readable(const char* path);
+
+// Writes the fingerprint text of the file at `path` into `text` (at least 129
+// bytes, owned by the caller) and returns the address of its NUL, text + 128.
+// When the file cannot be opened or a read fails, returns null and leaves an
+// empty string: the first 64 bytes are zero and bytes 64 onwards untouched.
+// Re-entrant; all working storage (about 17 KiB) is on the caller's stack.
+char* compute_file_fingerprint(const char* path, char* text);
+
+#endif

@@ -1,0 +1,16 @@
+// POSIX: fopen succeeds on a directory and only the reads fail, so a
+// directory is turned away here, where Windows' open refuses it itself.
+#include "file_open.h"
+
+#include <sys/stat.h>
+
+std::FILE* open_for_reading(const char* path) {
+    std::FILE* stream = std::fopen(path, "rb");
+    if (!stream) return nullptr;
+    struct stat info;
+    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}

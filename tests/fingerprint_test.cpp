@@ -1,0 +1,112 @@
+// The file fingerprint on both targets: the shared table of cases through real
+// files, the failure contract, and the open seam.
+#include "file_fingerprint.h"
+#include "file_open.h"
+#include "support/digest.h"
+#include "support/temp_dir.h"
+#include "support/vectors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+std::string fingerprint_of(const std::string& path, char** result = nullptr) {
+    char text[129];
+    char* end = compute_file_fingerprint(path.c_str(), text);
+    if (result) *result = end;
+    return end ? std::string(text) : std::string();
+}
+
+} // namespace
+
+TEST(FileFingerprint, SharedCasesThroughFiles) {
+    temp_dir dir;
+    const std::vector<chain_case> cases = read_chain_cases();
+    ASSERT_EQ(cases.size(), 17u);
+    for (const chain_case& c : cases) {
+        const std::string path = dir.write(c.name, c.message);
+        EXPECT_EQ(file_is_readable(path.c_str()), 1) << c.name;
+        char text[129];
+        char* end = compute_file_fingerprint(path.c_str(), text);
+        ASSERT_EQ(end, text + 128) << c.name;
+        EXPECT_EQ(std::string(text), c.fingerprint) << c.name;
+        // Neither D1 nor D11 is what is printed.
+        EXPECT_NE(std::string(text), c.d1_hex) << c.name;
+        EXPECT_NE(std::string(text, 64), c.d11_first32_hex) << c.name;
+    }
+}
+
+TEST(FileFingerprint, ReadSizeEdgesMatchTheChainOverTheWholeFile) {
+    // Around one 16384-byte read, and several reads with a partial last one.
+    temp_dir dir;
+    for (std::size_t length : {16383u, 16384u, 16385u, 3u * 16384u + 129u}) {
+        const bytes message = pattern251(length);
+        const std::string path = dir.write(std::to_string(length) + ".bin", message);
+        EXPECT_EQ(fingerprint_of(path), to_hex(iterate(message, 12))) << length;
+    }
+}
+
+TEST(FileFingerprint, ExactlySizedBufferGetsTheNul) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    char text[129 + 8];
+    std::memset(text, 0x5A, sizeof text);
+    EXPECT_EQ(compute_file_fingerprint(path.c_str(), text), text + 128);
+    EXPECT_EQ(text[128], '\0');
+    for (int i = 129; i < 137; ++i)
+        EXPECT_EQ(text[i], 0x5A) << i;
+}
+
+TEST(FileFingerprint, UnopenablePathsGiveAnEmptyTextAndNull) {
+    temp_dir dir;
+    const std::string missing = dir.file("missing");
+    const std::string folder = dir.path.string();
+    for (const std::string& path : {missing, folder, std::string()}) {
+        char text[200];
+        std::memset(text, 0x5A, sizeof text);
+        EXPECT_EQ(file_is_readable(path.c_str()), 0) << path;
+        EXPECT_EQ(compute_file_fingerprint(path.c_str(), text), nullptr) << path;
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(text[i], 0) << path << " byte " << i;
+        for (int i = 64; i < 200; ++i)
+            ASSERT_EQ(text[i], 0x5A) << path << " byte " << i;
+    }
+}
+
+namespace {
+std::FILE* open_nothing(const char*) { return nullptr; }
+std::string removed_path;
+std::FILE* remove_then_open(const char* path) {
+    std::filesystem::remove(removed_path);
+    return open_for_reading(path);
+}
+} // namespace
+
+TEST(FileFingerprint, ReadingOpenFailingAfterTheProbeGivesWhatAFailedProbeGives) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    removed_path = path;
+    for (open_function open : {open_nothing, remove_then_open}) {
+        char text[200];
+        std::memset(text, 0x5A, sizeof text);
+        EXPECT_EQ(compute_file_fingerprint_using(path.c_str(), text, open), nullptr);
+        EXPECT_EQ(text[0], '\0');
+        EXPECT_EQ(text[63], '\0');
+        EXPECT_EQ(text[64], 0x5A);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(FileFingerprint, SameFileAlwaysGivesTheSameText) {
+    temp_dir dir;
+    const std::string path = dir.write("m", pattern251(5000));
+    const std::string first = fingerprint_of(path);
+    EXPECT_EQ(first.size(), 128u);
+    EXPECT_EQ(fingerprint_of(path), first);
+}
