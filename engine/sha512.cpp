@@ -1,5 +1,6 @@
 // SHA-512 message handling: buffering, padding, digest and text output.
 #include "sha512.h"
+#include "sha512_blocks.h"
 #include "sha512_private.h"
 
 #include <cstring>
@@ -42,6 +43,11 @@ void sha512_init(sha512_context* context) {
 }
 
 void sha512_update(sha512_context* context, const void* data, std::uint32_t length) {
+    sha512_update_with(context, data, length, sha512_transform);
+}
+
+void sha512_update_with(sha512_context* context, const void* data, std::uint32_t length,
+                        sha512_block_function transform) {
     if (length == 0) return;
     const unsigned char* in = static_cast<const unsigned char*>(data);
 
@@ -57,11 +63,11 @@ void sha512_update(sha512_context* context, const void* data, std::uint32_t leng
         add_bits(context, std::uint64_t(free) * 8);
         in += free;
         length -= free;
-        sha512_transform(context, context->buffer);
+        transform(context, context->buffer);
     }
     // Whole blocks are hashed where they stand, without a copy.
     while (length >= 128) {
-        sha512_transform(context, in);
+        transform(context, in);
         add_bits(context, 1024);
         in += 128;
         length -= 128;
@@ -72,7 +78,9 @@ void sha512_update(sha512_context* context, const void* data, std::uint32_t leng
     }
 }
 
-void sha512_pad(sha512_context* context) {
+void sha512_pad(sha512_context* context) { sha512_pad_with(context, sha512_transform); }
+
+void sha512_pad_with(sha512_context* context, sha512_block_function transform) {
     const unsigned used = used_bytes(context);
     context->bit_count[0] = big_endian_image(context->bit_count[0]);
     context->bit_count[1] = big_endian_image(context->bit_count[1]);
@@ -86,7 +94,7 @@ void sha512_pad(sha512_context* context) {
             std::memset(context->buffer + used + 1, 0, 112 - (used + 1));
         } else {
             std::memset(context->buffer + used + 1, 0, 128 - (used + 1));
-            sha512_transform(context, context->buffer);
+            transform(context, context->buffer);
             std::memset(context->buffer, 0, 112);
         }
     }
@@ -94,7 +102,7 @@ void sha512_pad(sha512_context* context) {
     // they give the 128-bit length high word first.
     std::memcpy(context->buffer + 112, &context->bit_count[1], 8);
     std::memcpy(context->buffer + 120, &context->bit_count[0], 8);
-    sha512_transform(context, context->buffer);
+    transform(context, context->buffer);
 }
 
 void sha512_final(unsigned char* digest, sha512_context* context) {
