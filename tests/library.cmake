@@ -1,0 +1,61 @@
+# quillcore as its callers use it: loaded at run time, linked the ordinary way
+# from C++ and from C, its export table read from the file, and two clean
+# builds compared.
+if(WIN32)
+    set(library_loader_source library_support/loader_win32.cpp)
+    set(library_platform_tests library_win32_test.cpp)
+else()
+    set(library_loader_source library_support/loader_posix.cpp)
+    set(library_platform_tests)
+endif()
+
+quill_add_test(library_test
+    SOURCES library_test.cpp ${library_platform_tests} ${library_loader_source}
+    LIBS quill_file_fingerprint quill_engine ${CMAKE_DL_LIBS}
+    LABELS "library")
+target_include_directories(library_test PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
+add_dependencies(library_test quillcore)
+if(WIN32)
+    # Next to the DLL, so that the loader's search by file name finds it.
+    target_compile_definitions(library_test PRIVATE QUILLCORE_PATH="Z:$<TARGET_FILE:quillcore>")
+    set_target_properties(library_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:quillcore>)
+else()
+    target_compile_definitions(library_test PRIVATE QUILLCORE_PATH="$<TARGET_FILE:quillcore>")
+    set_target_properties(library_test PROPERTIES BUILD_RPATH $<TARGET_FILE_DIR:quillcore>)
+endif()
+
+quill_add_test(library_import_test SOURCES library_import_test.cpp
+    LIBS quillcore_for_callers LABELS "library")
+
+# get_hash's steps around fakes of the derivations it calls.
+quill_add_test(library_get_hash_steps_test
+    SOURCES library_get_hash_steps_test.cpp ${PROJECT_SOURCE_DIR}/library/quillcore.cpp
+            library_support/fake_fingerprint.cpp
+    LIBS quill_engine LABELS "library")
+target_include_directories(library_get_hash_steps_test PRIVATE
+    ${PROJECT_SOURCE_DIR}/library/include ${PROJECT_SOURCE_DIR}/fingerprint)
+
+# The README's C example, as a C program.
+add_executable(library_c_caller library_support/c_caller.c)
+target_link_libraries(library_c_caller PRIVATE quillcore_for_callers quill_warnings)
+add_test(NAME library_c_caller COMMAND library_c_caller)
+set_tests_properties(library_c_caller PROPERTIES LABELS "library")
+
+if(WIN32)
+    # Programs linked against the DLL find it next to themselves.
+    set_target_properties(library_import_test library_c_caller PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:quillcore>)
+    find_program(QUILL_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
+    add_test(NAME library_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_exports.sh
+        win32 $<TARGET_FILE:quillcore> ${QUILL_OBJDUMP})
+else()
+    find_program(QUILL_NM NAMES nm REQUIRED)
+    add_test(NAME library_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_exports.sh
+        native $<TARGET_FILE:quillcore> ${QUILL_NM})
+endif()
+set_tests_properties(library_exports PROPERTIES LABELS "library")
+
+add_test(NAME library_reproducible
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_reproducible.sh ${PROJECT_SOURCE_DIR}
+        $<IF:$<BOOL:${WIN32}>,win32,native> $<TARGET_FILE_NAME:quillcore>)
+set_tests_properties(library_reproducible PROPERTIES LABELS "library;slow" TIMEOUT 600)

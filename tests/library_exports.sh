@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# library_exports.sh win32 <quillcore.dll> <objdump>
+# library_exports.sh native <libquillcore.so> <nm>
+# Checks the library's export table: on Windows exactly get_id at ordinal 1 and
+# get_hash at ordinal 2 (base 1), imports from KERNEL32.dll and msvcrt.dll
+# only, a 32-bit i386 image; natively exactly the two functions defined.
+set -euo pipefail
+mode=$1 file=$2 tool=$3
+failures=0
+expect() { # expect <what> <expected> <actual>
+    if [ "$2" != "$3" ]; then
+        printf 'FAILED: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3" >&2
+        failures=$((failures + 1))
+    else
+        printf 'ok: %s\n' "$1"
+    fi
+}
+
+case "$mode" in
+win32)
+    headers=$("$tool" -f "$file")
+    private=$("$tool" -p "$file")
+    expect "file format" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
+    expect "architecture" "i386" "$(sed -n 's/^architecture: \([^,]*\),.*/\1/p' <<<"$headers")"
+    expect "optional header" "010b (PE32)" "$(sed -n 's/^Magic[[:space:]]*//p' <<<"$private" | tr -s '\t' ' ')"
+    expect "ordinal base" "1" "$(sed -n 's/^Ordinal Base[[:space:]]*\([0-9]*\)$/\1/p' <<<"$private")"
+    # "[index] +base[ordinal] rva Export RVA" and, in the name table,
+    # "[index] name": joined on the index, one "ordinal name" line each.
+    ordinals=$(sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] +base\[ *\([0-9]*\)\].*Export RVA.*/\1 \2/p' <<<"$private")
+    names=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *\([0-9]*\)\] \([^ ]*\)$/\1 \2/p' <<<"$private")
+    table=$(join <(sort <<<"$ordinals") <(sort <<<"$names") | awk '{print $2, $3}' | sort -n | paste -sd, -)
+    expect "export table (ordinal name)" "1 get_id,2 get_hash" "$table"
+    expect "export address entries" "2" "$(grep -c . <<<"$ordinals")"
+    imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$private" | sort | paste -sd, -)
+    expect "imported modules" "KERNEL32.dll,msvcrt.dll" "$imports"
+    ;;
+native)
+    defined=$("$tool" -D --defined-only "$file" | awk '{print $2, $3}' | sort | paste -sd, -)
+    expect "defined dynamic symbols" "T get_hash,T get_id" "$defined"
+    ;;
+*)
+    echo "usage: $0 win32|native <file> <tool>" >&2
+    exit 2
+    ;;
+esac
+exit $((failures > 0))
