@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Benchmarks, printed as tables of ratios:
+#   engine  native x86-64 engine and each block function against OpenSSL
+#   m32     the same built with -m32 (32-bit x86; emulated where the kernel
+#           runs 32-bit programs through qemu-user)
+#   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
+#           `openssl dgst -sha512` (hyperfine), and peak memory
+# Usage: bash scripts/bench.sh [engine|m32|file]...   (no argument: all three)
+# Builds in build/bench-native and build/bench-m32; results (JSON) land there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(engine m32 file)
+reps=9
+native=$root/build/bench-native
+m32=$root/build/bench-m32
+data=$root/build/bench-data
+
+want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
+
+build_native() {
+  cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
+  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench \
+    $( [ -f tool/CMakeLists.txt ] && echo quillsum ) >/dev/null
+}
+
+# Google Benchmark with paired repetitions: every benchmark runs $reps times,
+# interleaved at random, and each ratio is a median over the repetitions.
+run_engine_bench() { # binary json
+  "$1" --benchmark_repetitions=$reps --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time=0.05 --benchmark_out="$2" --benchmark_out_format=json >/dev/null
+}
+
+ratio_table() { # json title [sha512sum MB/s]
+  python3 - "$@" <<'PY'
+import json, statistics, sys
+from collections import defaultdict
+doc = json.load(open(sys.argv[1])); title = sys.argv[2]
+baseline = float(sys.argv[3]) if len(sys.argv) > 3 else None
+runs = defaultdict(dict)  # (name, size) -> repetition -> bytes/s
+for b in doc["benchmarks"]:
+    if b.get("run_type") != "iteration": continue
+    name, size = b["run_name"].rsplit("/", 1)
+    runs[(name, int(size))][b.get("repetition_index", 0)] = b["bytes_per_second"]
+names = []
+for (name, _) in runs:
+    if name not in names: names.append(name)
+sizes = sorted({s for (_, s) in runs})
+ctx = doc["context"]
+print(f"\n{title}")
+print(f"chosen block function: {ctx.get('chosen_block_function', '?')}; "
+      f"median of {len(next(iter(runs.values())))} paired repetitions; MB/s and ratio to openssl")
+label = lambda s: f"{s} B" if s < 1024 else (f"{s // 1024} KiB" if s < 1 << 20 else f"{s >> 20} MiB")
+print("| message | " + " | ".join(names) + " |")
+print("| --- |" + " --- |" * len(names))
+for s in sizes:
+    ref = runs[("openssl", s)]
+    cells = []
+    for n in names:
+        r = runs.get((n, s))
+        if not r: cells.append("-"); continue
+        mbs = statistics.median(r.values()) / 1e6
+        ratio = statistics.median(r[i] / ref[i] for i in r if i in ref)
+        cells.append(f"{mbs:.0f}" if n == "openssl" else f"{mbs:.0f} ({ratio:.2f}x)")
+    print(f"| {label(s)} | " + " | ".join(cells) + " |")
+if baseline:
+    print(f"\nsha512sum on a cached file: {baseline:.0f} MB/s; at 1 MiB each against it:")
+    for n in names:
+        r = runs.get((n, 1 << 20))
+        if r: print(f"  {n}: {statistics.median(r.values()) / 1e6 / baseline:.2f}x")
+PY
+}
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
+echo "machine: $cpu, $(nproc) logical CPUs, $(uname -m)"
+
+sha512sum_mbs=""
+if want file; then
+  build_native
+  mkdir -p "$data"
+  file=$data/1GiB.bin
+  [ -f "$file" ] && [ "$(stat -c %s "$file")" = 1073741824 ] ||
+    head -c 1073741824 /dev/urandom >"$file"
+  cat "$file" >/dev/null  # into the page cache
+  quill=$native/bench/quill_file_bench
+  [ -x "$native/tool/quillsum" ] && quill=$native/tool/quillsum
+  # setsid: no controlling terminal, so quillsum has no key to wait for.
+  hyperfine -N --warmup 1 --runs 5 --export-json "$data/file.json" \
+    "setsid -w $quill $file" "setsid -w sha512sum $file" \
+    "setsid -w openssl dgst -sha512 $file" >/dev/null
+  python3 - "$data/file.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+med = {x["command"].split()[2].rsplit("/", 1)[-1]: x["median"] for x in r}
+ossl = med["openssl"]
+print("\nwhole file, 1 GiB in the page cache (hyperfine, median of 5 runs)")
+print("| program | seconds | MB/s | time / openssl dgst |")
+print("| --- | --- | --- | --- |")
+for name, t in med.items():
+    print(f"| {name} | {t:.3f} | {1073741824 / t / 1e6:.0f} | {t / ossl:.2f}x |")
+with open(sys.argv[1] + ".sha512sum", "w") as f: f.write(str(1073741824 / med["sha512sum"] / 1e6))
+PY
+  sha512sum_mbs=$(cat "$data/file.json.sha512sum")
+  echo
+  echo "peak memory (maximum resident set size, /usr/bin/time -v)"
+  for cmd in "$quill" sha512sum "openssl dgst -sha512"; do
+    kb=$( { setsid -w /usr/bin/time -v $cmd "$file" >/dev/null; } 2>&1 | awk -F': ' '/Maximum resident/ {print $2}')
+    echo "  $(basename "${cmd%% *}"): $kb KiB"
+  done
+fi
+
+if want engine; then
+  build_native
+  run_engine_bench "$native/bench/quill_engine_bench" "$native/engine.json"
+  ratio_table "$native/engine.json" "native $(uname -m) engine" $sha512sum_mbs
+fi
+
+if want m32; then
+  cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/bench/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DQUILL_TESTS=OFF >/dev/null
+  cmake --build "$m32" -j2 --target quill_engine_bench >/dev/null
+  note="32-bit x86 (-m32) engine"
+  if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+    note="$note -- EMULATED by qemu-user: compare ratios within this table only"
+  fi
+  run_engine_bench "$m32/bench/quill_engine_bench" "$m32/engine.json"
+  ratio_table "$m32/engine.json" "$note"
+fi
