@@ -1,0 +1,37 @@
+// Runs the built quillsum as a process for tests: without a console or a
+// controlling terminal (so its key wait ends at once), standard input from
+// the null device, standard output and error captured.
+#ifndef QUILL_TESTS_TOOL_SUPPORT_RUN_TOOL_H
+#define QUILL_TESTS_TOOL_SUPPORT_RUN_TOOL_H
+
+#include <string>
+#include <vector>
+
+namespace tool_testing {
+
+struct tool_run {
+    bool finished = false; // false: still running at the deadline, then ended
+    int status = -1;
+    std::string output; // standard output, byte for byte
+    std::string errors; // standard error
+};
+
+// The built program, as a path the test program can start.
+std::string tool_path();
+
+// How the tool's output line ends: "\r\n" on Windows (text mode), "\n" elsewhere.
+std::string line_end();
+
+// Standard output goes to a pipe, or to the file `output_file` when given.
+tool_run run_tool(const std::vector<std::string>& arguments, const std::string& output_file = {});
+
+// Windows only: the text after the program's name on the command line, as is.
+tool_run run_tool_command_line(const std::string& tail);
+
+// One argument as it must be written on the command line so
+// that the tool's splitting gives it back unchanged.
+std::string quote_argument(const std::string& argument);
+
+} // namespace tool_testing
+
+#endif

@@ -1,0 +1,247 @@
+// The native key wait on a pseudo-terminal that is the program's controlling
+// terminal: which input ends it, what it leaves for the shell, and the
+// terminal mode afterwards. Every wait here has a deadline.
+#include "support/temp_dir.h"
+#include "tool_support/run_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace testing_support;
+using namespace tool_testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto deadline_after = 20s;
+
+const std::string abc_fingerprint =
+    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf3931c66f7d668fff7a871d9ff283c5"
+    "98da21b52087b4d1c6a23cd4a002b06bfd";
+
+// quillsum started on a new pseudo-terminal; ended and closed when the test
+// ends. The test keeps the terminal's own side (`terminal`) to look at its
+// mode and at what input is left on it.
+struct terminal_child {
+    pid_t pid = -1;
+    int keyboard = -1; // the controlling side: what is written here is typed
+    int terminal = -1;
+    std::string screen;
+
+    terminal_child(const std::vector<std::string>& arguments, bool stdin_from_null,
+                   const std::string& output_file = {}) {
+        if (openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) return;
+        pid = fork();
+        if (pid == 0) exec_on_terminal(arguments, stdin_from_null, output_file);
+    }
+    ~terminal_child() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (keyboard >= 0) close(keyboard);
+        if (terminal >= 0) close(terminal);
+    }
+    terminal_child(const terminal_child&) = delete;
+    terminal_child& operator=(const terminal_child&) = delete;
+
+    [[noreturn]] void exec_on_terminal(const std::vector<std::string>& arguments,
+                                       bool stdin_from_null, const std::string& output_file) {
+        setsid();
+        ioctl(terminal, TIOCSCTTY, 0);
+        const int input = stdin_from_null ? open("/dev/null", O_RDONLY) : terminal;
+        const int output =
+            output_file.empty() ? terminal : open(output_file.c_str(), O_WRONLY | O_CREAT, 0644);
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(terminal, 2);
+        close(keyboard);
+        const std::string program = tool_path();
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+
+    void type(const std::string& keys) const {
+        ASSERT_EQ(write(keyboard, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // Collects what the program writes until `text` shows or the deadline.
+    bool shows(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
+        while (screen.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd p{keyboard, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char buffer[256];
+            const ssize_t got = read(keyboard, buffer, sizeof buffer);
+            if (got <= 0) return false;
+            screen.append(buffer, static_cast<std::size_t>(got));
+        }
+        return true;
+    }
+
+    termios mode() const {
+        termios t{};
+        tcgetattr(terminal, &t);
+        return t;
+    }
+
+    // True once the program has switched off line input: it is in the wait.
+    bool waiting() const {
+        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
+        while ((mode().c_lflag & ICANON) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    bool running() const { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // The exit status, or -1 when it was ended by a signal or not in time.
+    int status() {
+        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
+        int raw = 0;
+        while (waitpid(pid, &raw, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            std::this_thread::sleep_for(10ms);
+        }
+        pid = -1;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // Input still queued on the terminal, that a shell would read next.
+    std::string left_over() const {
+        termios raw = mode();
+        cfmakeraw(&raw);
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(terminal, TCSANOW, &raw);
+        std::string out;
+        char buffer[64];
+        ssize_t got;
+        while ((got = read(terminal, buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(got));
+        return out;
+    }
+};
+
+bool same_mode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+struct key_case {
+    const char* what;
+    std::string keys; // typed at once, while the program waits
+    std::string left; // what the shell would still read
+};
+
+} // namespace
+
+TEST(ToolTerminal, OneKeyEndsTheWaitAndTheModeIsRestored) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    const key_case cases[] = {
+        {"letter", "x", ""},
+        {"Enter", "\r", ""},
+        {"Esc", "\x1b", ""},
+        {"Ctrl+C, an ordinary key", "\x03", ""},
+        {"Ctrl+Z, an ordinary key", "\x1a", ""},
+        {"arrow key, read whole", "\x1b[A", ""},
+        {"function key, read whole", "\x1b[15~", ""},
+        {"UTF-8 character, read whole", "\xc3\xa4", ""},
+        {"only the first of two keys", "\x1b[Bq", "q"},
+        {"only the first of two letters", "yz", "z"},
+    };
+    for (const key_case& c : cases) {
+        terminal_child child({path}, false);
+        ASSERT_GT(child.pid, 0);
+        const termios before = child.mode();
+        ASSERT_TRUE(child.shows(abc_fingerprint + "\r\n")) << c.what << ": " << child.screen;
+        ASSERT_TRUE(child.waiting()) << c.what;
+        const termios during = child.mode();
+        EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u) << c.what;
+        EXPECT_EQ(during.c_iflag & (IXON | ICRNL), 0u) << c.what;
+        EXPECT_TRUE(child.running()) << c.what;
+        child.type(c.keys);
+        EXPECT_EQ(child.status(), 1) << c.what;
+        EXPECT_TRUE(same_mode(child.mode(), before)) << c.what;
+        EXPECT_EQ(child.left_over(), c.left) << c.what;
+    }
+}
+
+TEST(ToolTerminal, AKeyTypedBeforeTheWaitStillCounts) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    terminal_child child({path}, false);
+    ASSERT_GT(child.pid, 0);
+    child.type("k"); // before the program has even started
+    EXPECT_EQ(child.status(), 1);
+    EXPECT_TRUE(child.shows(abc_fingerprint + "\r\n")) << child.screen;
+}
+
+TEST(ToolTerminal, TheWaitIgnoresStandardInput) {
+    // Standard input at its end does not end the wait: the terminal does.
+    temp_dir dir;
+    terminal_child child({dir.file("missing")}, true);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.shows("\r\n"));
+    ASSERT_TRUE(child.waiting());
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(child.running());
+    child.type(" ");
+    EXPECT_EQ(child.status(), 1);
+    EXPECT_EQ(child.screen, "\r\n");
+}
+
+TEST(ToolTerminal, LineRedirectedToAFileIsWrittenBeforeTheWait) {
+    // Were it held in the stream's buffer until exit, closing the terminal
+    // during the wait would lose it.
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    const std::string output = dir.file("out.txt");
+    terminal_child child({path}, false, output);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.waiting());
+    EXPECT_TRUE(child.running());
+    std::ifstream in(output, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, abc_fingerprint + "\n");
+    child.type("x");
+    EXPECT_EQ(child.status(), 1);
+    EXPECT_EQ(child.screen, "");
+}
+
+TEST(ToolTerminal, NoArgumentMeansNoWaitEvenAtATerminal) {
+    terminal_child child({}, false);
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(child.status(), 1);
+    EXPECT_EQ(child.left_over(), "");
+}
+
+TEST(ToolTerminal, WithoutATerminalThereIsNoWait) {
+    temp_dir dir;
+    const tool_run run = run_tool({dir.write("abc", {'a', 'b', 'c'})});
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, abc_fingerprint + "\n");
+}

@@ -1,0 +1,24 @@
+// quillsum <path>: prints the file's fingerprint text (an empty line when the
+// file cannot be read), waits for one key and exits with status 1, always.
+#include "file_fingerprint.h"
+#include "key_wait.h"
+#include "program_arguments.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    if (arguments.empty()) return 1;
+    const key_input keys = open_key_input();
+    char text[132];
+    compute_file_fingerprint(arguments[0].c_str(), text);
+    std::printf("%s\n", text);
+    // The line must be out before the wait: a console closed during the wait
+    // ends the program, and a buffered line for a file or pipe would be lost.
+    std::fflush(stdout);
+    wait_for_key(keys);
+    close_key_input(keys);
+    return 1;
+}
