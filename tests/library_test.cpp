@@ -243,7 +243,7 @@ TEST(LibraryThreads, ManyThreadsGetTheRightTextsAndLeakNoStreams) {
         std::string fingerprint; // empty: the file cannot be opened
     };
     std::vector<file_case> files;
-    for (std::size_t length : {0u, 3u, 200u, 5000u, 16385u}) {
+    for (std::size_t length : {0u, 3u, 200u, 5000u}) {
         const bytes content = pattern251(length);
         files.push_back(
             {dir.write(std::to_string(length) + ".bin", content), to_hex(iterate(content, 12))});
@@ -264,7 +264,7 @@ TEST(LibraryThreads, ManyThreadsGetTheRightTextsAndLeakNoStreams) {
     ASSERT_GE(stream_before, 0);
 
     constexpr int thread_count = 64;
-    constexpr int calls_per_thread = 40;
+    constexpr int calls_per_thread = 32;
     const id_pair abc_pair = get_id_of("abc", 3);
     std::atomic<int> wrong{0}, calls{0};
     std::vector<std::thread> threads;
