@@ -1,0 +1,54 @@
+// A file larger than 4 GiB: the reading path past 2^32 bytes. The file is
+// sparse (a head, a hole, a tail appended past 2^32), so it costs no disk.
+#include "file_fingerprint.h"
+#include "support/digest.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr std::uint64_t hole_end = (std::uint64_t(1) << 32) + 12345;
+
+// The same bytes fed to the engine from memory, in pieces: D12 without files.
+std::string chain_from_memory(const bytes& head, const bytes& tail) {
+    sha512_context context;
+    sha512_init(&context);
+    sha512_update(&context, head.data(), static_cast<std::uint32_t>(head.size()));
+    const bytes zeros(1 << 20);
+    for (std::uint64_t at = head.size(); at < hole_end;) {
+        const std::uint64_t n = std::min<std::uint64_t>(zeros.size(), hole_end - at);
+        sha512_update(&context, zeros.data(), static_cast<std::uint32_t>(n));
+        at += n;
+    }
+    sha512_update(&context, tail.data(), static_cast<std::uint32_t>(tail.size()));
+    bytes digest(64);
+    sha512_finish(&context, nullptr, digest.data());
+    for (int k = 1; k < 12; ++k)
+        digest = sha512_of(digest);
+    return to_hex(digest);
+}
+
+} // namespace
+
+TEST(LargeFile, FingerprintPastFourGiB) {
+    temp_dir dir;
+    const bytes head = pattern251(1000);
+    const bytes tail = pattern251(777);
+    const std::string path = dir.write("large", head);
+    std::filesystem::resize_file(path, hole_end);
+    std::FILE* out = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), out), tail.size());
+    ASSERT_EQ(std::fclose(out), 0);
+    ASSERT_EQ(std::filesystem::file_size(path), hole_end + tail.size());
+
+    char text[129];
+    ASSERT_EQ(compute_file_fingerprint(path.c_str(), text), text + 128);
+    EXPECT_EQ(std::string(text), chain_from_memory(head, tail));
+}
