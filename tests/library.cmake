@@ -59,3 +59,14 @@ add_test(NAME library_reproducible
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_reproducible.sh ${PROJECT_SOURCE_DIR}
         $<IF:$<BOOL:${WIN32}>,win32,native> $<TARGET_FILE_NAME:quillcore>)
 set_tests_properties(library_reproducible PROPERTIES LABELS "library;slow" TIMEOUT 600)
+
+# The same text as the console tool prints, when its test helpers are there.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tool_support/run_tool.h)
+    quill_add_test(library_quillsum_test
+        SOURCES library_quillsum_test.cpp ${library_loader_source}
+        LIBS quill_tool_test_support ${CMAKE_DL_LIBS} LABELS "library")
+    target_include_directories(library_quillsum_test PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
+    target_compile_definitions(library_quillsum_test PRIVATE
+        QUILLCORE_PATH="$<$<BOOL:${WIN32}>:Z:>$<TARGET_FILE:quillcore>")
+    add_dependencies(library_quillsum_test quillcore)
+endif()
