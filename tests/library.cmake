@@ -21,7 +21,10 @@ if(WIN32)
     set_target_properties(library_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:quillcore>)
 else()
     target_compile_definitions(library_test PRIVATE QUILLCORE_PATH="$<TARGET_FILE:quillcore>")
+    # A run path the loader's search by file name uses. DT_RPATH rather than
+    # DT_RUNPATH: it still applies when a sanitizer's runtime makes the call.
     set_target_properties(library_test PROPERTIES BUILD_RPATH $<TARGET_FILE_DIR:quillcore>)
+    target_link_options(library_test PRIVATE -Wl,--disable-new-dtags)
 endif()
 
 quill_add_test(library_import_test SOURCES library_import_test.cpp
