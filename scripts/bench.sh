@@ -21,8 +21,11 @@ want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; 
 
 build_native() {
   cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
-  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench \
-    $( [ -f tool/CMakeLists.txt ] && echo quillsum ) >/dev/null
+  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench >/dev/null
+  # quillsum itself where it builds; the whole-file timing falls back to
+  # quill_file_bench (the same fingerprint code without the tool) otherwise.
+  [ ! -f tool/CMakeLists.txt ] || cmake --build "$native" -j2 --target quillsum >/dev/null 2>&1 ||
+    echo "quillsum did not build: timing quill_file_bench instead" >&2
 }
 
 # Google Benchmark with paired repetitions: every benchmark runs $reps times,
@@ -85,8 +88,9 @@ if want file; then
   cat "$file" >/dev/null  # into the page cache
   quill=$native/bench/quill_file_bench
   [ -x "$native/tool/quillsum" ] && quill=$native/tool/quillsum
-  # setsid: no controlling terminal, so quillsum has no key to wait for.
-  hyperfine -N --warmup 1 --runs 5 --export-json "$data/file.json" \
+  # setsid: no controlling terminal, so quillsum has no key to wait for;
+  # -i: quillsum exits with status 1 on every path.
+  hyperfine -N -i --warmup 1 --runs 5 --export-json "$data/file.json" \
     "setsid -w $quill $file" "setsid -w sha512sum $file" \
     "setsid -w openssl dgst -sha512 $file" >/dev/null
   python3 - "$data/file.json" <<'PY'
@@ -95,17 +99,20 @@ r = json.load(open(sys.argv[1]))["results"]
 med = {x["command"].split()[2].rsplit("/", 1)[-1]: x["median"] for x in r}
 ossl = med["openssl"]
 print("\nwhole file, 1 GiB in the page cache (hyperfine, median of 5 runs)")
-print("| program | seconds | MB/s | time / openssl dgst |")
-print("| --- | --- | --- | --- |")
-for name, t in med.items():
-    print(f"| {name} | {t:.3f} | {1073741824 / t / 1e6:.0f} | {t / ossl:.2f}x |")
+print("| program | seconds | MB/s | time / openssl dgst | user s | system s |")
+print("| --- | --- | --- | --- | --- | --- |")
+for x in r:
+    name = x["command"].split()[2].rsplit("/", 1)[-1]; t = med[name]
+    print(f"| {name} | {t:.3f} | {1073741824 / t / 1e6:.0f} | {t / ossl:.2f}x "
+          f"| {x['user']:.2f} | {x['system']:.2f} |")
 with open(sys.argv[1] + ".sha512sum", "w") as f: f.write(str(1073741824 / med["sha512sum"] / 1e6))
 PY
   sha512sum_mbs=$(cat "$data/file.json.sha512sum")
   echo
   echo "peak memory (maximum resident set size, /usr/bin/time -v)"
   for cmd in "$quill" sha512sum "openssl dgst -sha512"; do
-    kb=$( { setsid -w /usr/bin/time -v $cmd "$file" >/dev/null; } 2>&1 | awk -F': ' '/Maximum resident/ {print $2}')
+    kb=$( { setsid -w /usr/bin/time -v $cmd "$file" >/dev/null || true; } 2>&1 |
+      awk -F': ' '/Maximum resident/ {print $2}')
     echo "  $(basename "${cmd%% *}"): $kb KiB"
   done
 fi
