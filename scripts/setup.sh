@@ -8,7 +8,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
   g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
-  wine wine64 wine32:i386 g++-multilib libssl-dev:i386 clang valgrind hyperfine)
+  wine wine64 wine32:i386 g++-multilib libssl-dev:i386 libbenchmark-dev:i386 clang valgrind hyperfine)
 
 missing() {
   local p
