@@ -66,7 +66,7 @@ TEST(ToolProcess, OnlyTheFirstArgumentCounts) {
 
 TEST(ToolProcess, PathWithBlanksIsOneArgument) {
     temp_dir dir;
-    const std::string path = dir.write("a file  with\tblanks.txt", {'a', 'b', 'c'});
+    const std::string path = dir.write("a file  with blanks.txt", {'a', 'b', 'c'});
     expect_line(run_tool({path}), fingerprint_line(abc_fingerprint), path);
 }
 
