@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds both targets and runs every test: natively
-# and, for the 32-bit Windows build, the very .exe files under Wine.
+# Sets up what is missing, builds both targets and runs every test: natively,
+# the 32-bit Windows .exe files under Wine, the native suite again under
+# AddressSanitizer and UBSan, quillsum under valgrind, a short run of each
+# fuzz target, and the large-file tests.
+# QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -8,9 +11,26 @@ bash scripts/setup.sh
 bash scripts/build.sh native win32
 
 echo "== native tests"
-ctest --preset native -j "$(nproc)"
+ctest --preset native -j "$(nproc)" -LE large
 
 echo "== win32 tests (under Wine)"
 bash scripts/wine-server.sh start
 trap 'bash scripts/wine-server.sh stop' EXIT
-ctest --preset win32 -j "$(nproc)"
+ctest --preset win32 -j "$(nproc)" -LE large
+
+echo "== native tests under AddressSanitizer and UBSan"
+bash scripts/build.sh sanitize
+ctest --preset sanitize -j "$(nproc)" -LE large
+
+echo "== quillsum under valgrind memcheck"
+status=0
+valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+    build/native/tool/quillsum samples/fox.txt </dev/null || status=$?
+# The tool's own status is always 1; valgrind's 99 means it found errors.
+[ "$status" -eq 1 ] || { echo "valgrind: status $status" >&2; exit 1; }
+
+echo "== fuzz smoke"
+bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"
+
+echo "== large files (past 4 GiB)"
+ctest --preset native -L large

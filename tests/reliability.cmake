@@ -11,3 +11,20 @@ if(WIN32)
     set_target_properties(file_holder sharing_win32_test PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
+
+# 64 threads x 1000 calls into the real library, loaded as callers load it.
+if(TARGET quillcore)
+    if(WIN32)
+        set(stress_platform_sources library_support/loader_win32.cpp
+            support/process_resources_win32.cpp)
+    else()
+        set(stress_platform_sources library_support/loader_posix.cpp
+            support/process_resources_posix.cpp)
+    endif()
+    quill_add_test(stress_test SOURCES stress_test.cpp ${stress_platform_sources}
+        LIBS quill_engine ${CMAKE_DL_LIBS} LABELS "stress")
+    target_include_directories(stress_test PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
+    target_compile_definitions(stress_test PRIVATE
+        QUILLCORE_PATH="$<$<BOOL:${WIN32}>:Z:>$<TARGET_FILE:quillcore>")
+    add_dependencies(stress_test quillcore)
+endif()
