@@ -32,7 +32,7 @@ build_native() {
 # interleaved at random, and each ratio is a median over the repetitions.
 run_engine_bench() { # binary json
   "$1" --benchmark_repetitions=$reps --benchmark_enable_random_interleaving=true \
-    --benchmark_min_time=0.05 --benchmark_out="$2" --benchmark_out_format=json >/dev/null
+    --benchmark_min_time=0.05 --benchmark_out="$2" --benchmark_out_format=json >/dev/null 2>&1
 }
 
 ratio_table() { # json title [sha512sum MB/s]
@@ -46,8 +46,9 @@ for b in doc["benchmarks"]:
     if b.get("run_type") != "iteration": continue
     name, size = b["run_name"].rsplit("/", 1)
     runs[(name, int(size))][b.get("repetition_index", 0)] = b["bytes_per_second"]
-names = []
-for (name, _) in runs:
+names = ["openssl", "engine"]
+for (name, _) in sorted(runs, key=lambda k: ["portable", "sse2", "ssse3", "avx2"].index(k[0][6:])
+                        if k[0].startswith("block:") else -1):
     if name not in names: names.append(name)
 sizes = sorted({s for (_, s) in runs})
 ctx = doc["context"]
@@ -68,7 +69,7 @@ for s in sizes:
         cells.append(f"{mbs:.0f}" if n == "openssl" else f"{mbs:.0f} ({ratio:.2f}x)")
     print(f"| {label(s)} | " + " | ".join(cells) + " |")
 if baseline:
-    print(f"\nsha512sum on a cached file: {baseline:.0f} MB/s; at 1 MiB each against it:")
+    print(f"\nsha512sum on a cached file: {baseline:.0f} MB/s of CPU time; at 1 MiB each against it:")
     for n in names:
         r = runs.get((n, 1 << 20))
         if r: print(f"  {n}: {statistics.median(r.values()) / 1e6 / baseline:.2f}x")
@@ -105,7 +106,12 @@ for x in r:
     name = x["command"].split()[2].rsplit("/", 1)[-1]; t = med[name]
     print(f"| {name} | {t:.3f} | {1073741824 / t / 1e6:.0f} | {t / ossl:.2f}x "
           f"| {x['user']:.2f} | {x['system']:.2f} |")
-with open(sys.argv[1] + ".sha512sum", "w") as f: f.write(str(1073741824 / med["sha512sum"] / 1e6))
+# The engine table compares against sha512sum's CPU time, which a loaded
+# machine disturbs less than the elapsed time.
+cpu = {x["command"].split()[2].rsplit("/", 1)[-1]: x["user"] + x["system"] for x in r}
+print("CPU time (user + system) / openssl dgst: " +
+      ", ".join(f"{n} {t / cpu['openssl']:.2f}x" for n, t in cpu.items()))
+with open(sys.argv[1] + ".sha512sum", "w") as f: f.write(str(1073741824 / cpu["sha512sum"] / 1e6))
 PY
   sha512sum_mbs=$(cat "$data/file.json.sha512sum")
   echo
