@@ -28,3 +28,13 @@ if(TARGET quillcore)
         QUILLCORE_PATH="$<$<BOOL:${WIN32}>:Z:>$<TARGET_FILE:quillcore>")
     add_dependencies(stress_test quillcore)
 endif()
+
+# quillsum given awkward paths.
+if(TARGET quill_tool_test_support)
+    set(bad_input_sources tool_bad_input_test.cpp)
+    if(NOT WIN32)
+        list(APPEND bad_input_sources tool_bad_input_posix_test.cpp)
+    endif()
+    quill_add_test(tool_bad_input_test SOURCES ${bad_input_sources}
+        LIBS quill_tool_test_support quill_engine LABELS "tool")
+endif()
