@@ -10,7 +10,8 @@ namespace quill {
 // even when the memory dies right after (as a plain memset may be).
 inline void secure_wipe(void* p, std::size_t n) {
     volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
-    while (n--) *q++ = 0;
+    while (n--)
+        *q++ = 0;
 }
 
 } // namespace quill

@@ -12,7 +12,8 @@ start)
         wineboot -i >/dev/null 2>&1
         wineserver -w
     fi
-    wineserver -p
+    # Fails when this prefix's server is already up, which is as good.
+    wineserver -p 2>/dev/null || true
     wine cmd /c exit >/dev/null 2>&1 || true
     ;;
 stop)

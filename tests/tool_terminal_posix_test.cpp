@@ -42,10 +42,10 @@ struct terminal_child {
     std::string screen;
 
     terminal_child(const std::vector<std::string>& arguments, bool stdin_from_null,
-                   const std::string& output_file = {}) {
+                   const std::string& output_file = {}, bool in_background = false) {
         if (openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) return;
         pid = fork();
-        if (pid == 0) exec_on_terminal(arguments, stdin_from_null, output_file);
+        if (pid == 0) exec_on_terminal(arguments, stdin_from_null, output_file, in_background);
     }
     ~terminal_child() {
         if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -59,9 +59,22 @@ struct terminal_child {
     terminal_child& operator=(const terminal_child&) = delete;
 
     [[noreturn]] void exec_on_terminal(const std::vector<std::string>& arguments,
-                                       bool stdin_from_null, const std::string& output_file) {
+                                       bool stdin_from_null, const std::string& output_file,
+                                       bool in_background) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
+        if (in_background) {
+            // As a shell's `quillsum &`: a process group of its own that is
+            // not the terminal's foreground group. This process passes on
+            // its status.
+            const pid_t job = fork();
+            if (job > 0) {
+                int status = 0;
+                waitpid(job, &status, 0);
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+            }
+            setpgid(0, 0);
+        }
         const int input = stdin_from_null ? open("/dev/null", O_RDONLY) : terminal;
         const int output =
             output_file.empty() ? terminal : open(output_file.c_str(), O_WRONLY | O_CREAT, 0644);
@@ -244,4 +257,14 @@ TEST(ToolTerminal, WithoutATerminalThereIsNoWait) {
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, abc_fingerprint + "\n");
+}
+
+TEST(ToolTerminal, ABackgroundJobDoesNotWaitOrStop) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    terminal_child child({path}, false, {}, true);
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(child.status(), 1) << "a background job must neither wait nor be stopped";
+    EXPECT_TRUE(child.shows(abc_fingerprint));
+    EXPECT_NE(child.mode().c_lflag & ICANON, 0u) << "the terminal's mode is left alone";
 }

@@ -58,6 +58,9 @@ key_input open_key_input() {
 void wait_for_key(key_input input) {
     if (input.handle == no_key_input) return;
     const int fd = fd_of(input);
+    // A background job may not read the terminal or set its mode (the system
+    // would stop it with SIGTTOU/SIGTTIN): there is no key to wait for.
+    if (tcgetpgrp(fd) != getpgrp()) return;
     termios saved;
     if (tcgetattr(fd, &saved) != 0) return;
     const termios raw = raw_mode_of(saved);
