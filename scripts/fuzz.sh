@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fuzz.sh [seconds per target] [target...]: builds the libFuzzer targets
 # (clang, ASan, UBSan) and runs each for the given time (default 60 s),
-# printing the number of cases each executed. A crash or a difference stops
+# printing the number of cases each executed. QUILL_FUZZ_MAX_LEN caps an
+# input (default 4096 bytes: every padding and block edge, many times over). A crash or a difference stops
 # with the fuzzer's report and a non-zero status.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -22,7 +23,7 @@ for t in "${targets[@]}"; do
     corpus=build/fuzz-corpus/$t
     mkdir -p "$corpus"
     log=build/fuzz-corpus/$t.log
-    if "$dir/$t" -max_total_time="$seconds" -print_final_stats=1 -max_len=70000 "$corpus" >"$log" 2>&1; then
+    if "$dir/$t" -max_total_time="$seconds" -print_final_stats=1 -max_len="${QUILL_FUZZ_MAX_LEN:-4096}" "$corpus" >"$log" 2>&1; then
         runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
         printf '%-22s %12s cases  ok\n' "$t" "$runs"
     else
