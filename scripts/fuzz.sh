@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # fuzz.sh [seconds per target] [target...]: builds the libFuzzer targets
 # (clang, ASan, UBSan) and runs each for the given time (default 60 s),
-# printing the number of cases each executed. QUILL_FUZZ_MAX_LEN caps an
-# input (default 4096 bytes: every padding and block edge, many times over). A crash or a difference stops
-# with the fuzzer's report and a non-zero status.
+# printing the number of cases each executed. A crash or a difference stops
+# with the fuzzer's report and a non-zero status. QUILL_FUZZ_MAX_LEN caps an
+# input (default 4096 bytes: every padding and block edge, many times over).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-60}
