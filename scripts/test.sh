@@ -2,7 +2,7 @@
 # Sets up what is missing, builds both targets and runs every test: natively,
 # the 32-bit Windows .exe files under Wine, the native suite again under
 # AddressSanitizer and UBSan, quillsum under valgrind, a short run of each
-# fuzz target, and the large-file tests.
+# fuzz target, and the large-file tests (label `large`) on both targets.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -34,3 +34,6 @@ bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"
 
 echo "== large files (past 4 GiB)"
 ctest --preset native -L large
+# Under Wine this reads and hashes 4 GiB twice in emulated 32-bit code:
+# minutes, not seconds, so it runs last.
+ctest --preset win32 -L large --timeout 3600

@@ -1,6 +1,8 @@
 // A file larger than 4 GiB: the reading path past 2^32 bytes. The file is
 // sparse (a head, a hole, a tail appended past 2^32), so it costs no disk.
 #include "file_fingerprint.h"
+#include "sha512_blocks.h"
+#include "sha512_private.h"
 #include "support/digest.h"
 #include "support/temp_dir.h"
 
@@ -15,20 +17,27 @@ namespace {
 
 constexpr std::uint64_t hole_end = (std::uint64_t(1) << 32) + 12345;
 
-// The same bytes fed to the engine from memory, in pieces: D12 without files.
+// The same bytes fed to the engine from memory, in pieces, through the
+// portable block function (the file path uses the one chosen for this
+// processor): D12 without files.
 std::string chain_from_memory(const bytes& head, const bytes& tail) {
     sha512_context context;
     sha512_init(&context);
-    sha512_update(&context, head.data(), static_cast<std::uint32_t>(head.size()));
+    const auto feed = [&](const unsigned char* data, std::uint64_t n) {
+        sha512_update_with(&context, data, static_cast<std::uint32_t>(n), sha512_block_portable);
+    };
+    feed(head.data(), head.size());
     const bytes zeros(1 << 20);
     for (std::uint64_t at = head.size(); at < hole_end;) {
         const std::uint64_t n = std::min<std::uint64_t>(zeros.size(), hole_end - at);
-        sha512_update(&context, zeros.data(), static_cast<std::uint32_t>(n));
+        feed(zeros.data(), n);
         at += n;
     }
-    sha512_update(&context, tail.data(), static_cast<std::uint32_t>(tail.size()));
+    feed(tail.data(), tail.size());
+    sha512_pad_with(&context, sha512_block_portable);
     bytes digest(64);
-    sha512_finish(&context, nullptr, digest.data());
+    for (int i = 0; i < 8; ++i)
+        quill::store64_be(digest.data() + 8 * i, context.state[i]);
     for (int k = 1; k < 12; ++k)
         digest = sha512_of(digest);
     return to_hex(digest);

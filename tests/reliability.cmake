@@ -1,5 +1,5 @@
 # Run apart from the fast tests: ctest -L large
-quill_add_test(large_file_test SOURCES large_file_test.cpp LIBS quill_file_fingerprint
+quill_add_test(large_file_test SOURCES large_file_test.cpp LIBS quill_file_fingerprint quill_engine
     LABELS "large")
 
 if(WIN32)
