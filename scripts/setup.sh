@@ -42,6 +42,7 @@ if ! i386_runs; then
     if ! apt-cache policy 2>/dev/null | grep -q 'bookworm-backports'; then
       mirror=$(grep -rhoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null \
         | head -1 | awk '{print $2}')
+      [ -n "$mirror" ] || { echo "setup: no Debian mirror found in the APT sources" >&2; exit 1; }
       printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$mirror" \
         | as_root tee /etc/apt/sources.list.d/quill-backports.sources >/dev/null
       updated=0
