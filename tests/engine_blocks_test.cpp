@@ -4,6 +4,7 @@
 // with that block function. A function this processor cannot run is skipped.
 #include "sha512_blocks.h"
 #include "support/digest.h"
+#include "support/engine_cases.h"
 #include "support/vectors.h"
 
 #include <gtest/gtest.h>
@@ -178,15 +179,10 @@ TEST_P(BlockFunction, CavpMonteCarlo) {
     ASSERT_EQ(monte.checkpoints.size(), 100u);
     bytes seed = monte.seed;
     for (std::size_t j = 0; j < 100; ++j) {
-        unsigned char window[192];
-        for (int k = 0; k < 3; ++k)
-            std::memcpy(window + 64 * k, seed.data(), 64);
-        bytes md;
-        for (int i = 3; i < 1003; ++i) {
-            md = digest_with(run, window, sizeof window);
-            std::memmove(window, window + 64, 128);
-            std::memcpy(window + 128, md.data(), 64);
-        }
+        const bytes md =
+            monte_carlo_checkpoint(seed, [&](const unsigned char* data, std::size_t n) {
+                return digest_with(run, data, n);
+            });
         ASSERT_EQ(to_hex(md), monte.checkpoints[j]) << "checkpoint " << j;
         seed = md;
     }
@@ -214,29 +210,14 @@ TEST_P(BlockFunction, EveryTwoPieceSplitMatchesTheDispatchedEngine) {
 }
 
 TEST_P(BlockFunction, NamedAndRandomPiecesMatchTheDispatchedEngine) {
-    const std::vector<std::pair<std::size_t, std::vector<std::size_t>>> shapes = {
-        {128, {64, 64}},
-        {208, {5, 200, 3}},
-        {128, {1, 127}},
-        {16385, {16384, 1}},
-        {16385, {3}},
-        {16384 * 3 + 1, {16384, 16384, 1}},
-        {300, std::vector<std::size_t>(300, 1)},
-        {1000, {0, 0, 128, 0, 255, 1}},
-    };
-    for (const auto& [length, pieces] : shapes) {
-        const bytes message = pattern251(length);
-        EXPECT_EQ(digest_with(run, message, pieces), sha512_of(message)) << length;
+    for (const piece_shape& s : named_piece_shapes()) {
+        const bytes message = pattern251(s.length);
+        EXPECT_EQ(digest_with(run, message, s.pieces), sha512_of(message)) << s.length;
     }
     std::mt19937 rng(20261213);
     for (int round = 0; round < 50; ++round) {
         const bytes message = pattern251(rng() % 70000);
-        std::vector<std::size_t> pieces;
-        for (std::size_t at = 0; at < message.size();) {
-            const std::size_t n = rng() % 3 == 0 ? rng() % 4 : rng() % 20000;
-            pieces.push_back(n);
-            at += n;
-        }
+        const std::vector<std::size_t> pieces = random_pieces(rng, message.size());
         ASSERT_EQ(digest_with(run, message, pieces), sha512_of(message)) << message.size();
     }
 }

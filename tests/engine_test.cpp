@@ -1,6 +1,7 @@
 // The engine's own behaviours: splitting, padding edges, the counter's carry,
 // output rules, and what is cleared.
 #include "support/digest.h"
+#include "support/engine_cases.h"
 #include "support/vectors.h"
 
 #include <gtest/gtest.h>
@@ -53,21 +54,7 @@ TEST(EngineSplit, EveryTwoPieceSplitMatchesOneShot) {
 }
 
 TEST(EngineSplit, NamedAndRandomPiecesMatchOneShot) {
-    struct shape {
-        std::size_t length;
-        std::vector<std::size_t> pieces;
-    };
-    const std::vector<shape> shapes = {
-        {128, {64, 64}},
-        {208, {5, 200, 3}},
-        {128, {1, 127}},
-        {16385, {16384, 1}},
-        {16385, {3}},
-        {16384 * 3 + 1, {16384, 16384, 1}},
-        {300, std::vector<std::size_t>(300, 1)},
-        {1000, {0, 0, 128, 0, 255, 1}},
-    };
-    for (const shape& s : shapes) {
+    for (const piece_shape& s : named_piece_shapes()) {
         const bytes message = pattern251(s.length);
         EXPECT_EQ(digest_in_pieces(message, s.pieces), sha512_of(message)) << s.length;
     }
@@ -76,12 +63,7 @@ TEST(EngineSplit, NamedAndRandomPiecesMatchOneShot) {
     for (int round = 0; round < 200; ++round) {
         const std::size_t length = rng() % 70000;
         const bytes message = pattern251(length);
-        std::vector<std::size_t> pieces;
-        for (std::size_t at = 0; at < length;) {
-            const std::size_t n = rng() % 3 == 0 ? rng() % 4 : rng() % 20000;
-            pieces.push_back(n);
-            at += n;
-        }
+        const std::vector<std::size_t> pieces = random_pieces(rng, length);
         ASSERT_EQ(digest_in_pieces(message, pieces), sha512_of(message)) << length;
     }
 }

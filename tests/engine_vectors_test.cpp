@@ -1,10 +1,9 @@
 // The NIST CAVP SHA-512 vectors, read from the shared vectors folder.
 #include "support/digest.h"
+#include "support/engine_cases.h"
 #include "support/vectors.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace testing_support;
 
@@ -37,16 +36,8 @@ TEST(CavpVectors, MonteCarlo) {
     ASSERT_EQ(monte.checkpoints.size(), 100u);
     bytes seed = monte.seed;
     for (std::size_t j = 0; j < 100; ++j) {
-        // MD0 = MD1 = MD2 = seed; M(i) = MD(i-3) || MD(i-2) || MD(i-1).
-        unsigned char window[192];
-        for (int k = 0; k < 3; ++k)
-            std::memcpy(window + 64 * k, seed.data(), 64);
-        bytes md;
-        for (int i = 3; i < 1003; ++i) {
-            md = sha512_of(window, sizeof window);
-            std::memmove(window, window + 64, 128);
-            std::memcpy(window + 128, md.data(), 64);
-        }
+        const bytes md = monte_carlo_checkpoint(
+            seed, [](const unsigned char* data, std::size_t n) { return sha512_of(data, n); });
         ASSERT_EQ(to_hex(md), monte.checkpoints[j]) << "checkpoint " << j;
         seed = md;
     }
