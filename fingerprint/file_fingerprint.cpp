@@ -1,4 +1,5 @@
 #include "file_fingerprint.h"
+#include "digest_chain.h"
 #include "file_open.h"
 #include "sha512.h"
 #include "wipe.h"
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr std::size_t read_size = 16384;
-constexpr int rehash_rounds = 10;
 
 // D1 of the stream's bytes into `digest`. False when a read failed: the bytes
 // read so far are not the file, so no fingerprint may be made of them. A pipe
@@ -25,14 +25,6 @@ bool digest_stream(std::FILE* stream, unsigned char digest[64]) {
     std::fclose(stream);
     sha512_finish(&context, nullptr, failed ? nullptr : digest);
     return !failed;
-}
-
-// D(k+1) from Dk, in place.
-void rehash(unsigned char digest[64]) {
-    sha512_context context;
-    sha512_init(&context);
-    sha512_update(&context, digest, 64);
-    sha512_finish(&context, nullptr, digest);
 }
 
 } // namespace
@@ -55,8 +47,7 @@ char* compute_file_fingerprint_using(const char* path, char* text, open_function
 
     unsigned char digest[64];
     if (!digest_stream(stream, digest)) return nullptr;
-    for (int round = 0; round < rehash_rounds; ++round)
-        rehash(digest);
+    quill::rehash_digest(digest, quill::rehash_rounds);
 
     sha512_context context;
     sha512_init(&context);

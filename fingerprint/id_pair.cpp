@@ -1,10 +1,9 @@
 #include "id_pair.h"
+#include "digest_chain.h"
 #include "sha512.h"
 #include "wipe.h"
 
 namespace {
-
-constexpr int rehash_rounds = 10;
 
 // Group lengths in source bytes: 4-2-2-2-6, a hyphen after each but the last.
 void write_id_text(const unsigned char source[16], char* out) {
@@ -31,11 +30,7 @@ void derive_id_pair(const void* data, std::uint32_t length, char* first, char* s
     sha512_init(&context);
     sha512_update(&context, data, length);
     sha512_finish(&context, nullptr, digest);
-    for (int round = 0; round < rehash_rounds; ++round) {
-        sha512_init(&context);
-        sha512_update(&context, digest, 64);
-        sha512_finish(&context, nullptr, digest);
-    }
+    quill::rehash_digest(digest, quill::rehash_rounds);
     write_id_text(digest, first);
     write_id_text(digest + 16, second);
     quill::secure_wipe(digest, sizeof digest);
