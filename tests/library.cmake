@@ -9,18 +9,25 @@ else()
     set(library_platform_tests)
 endif()
 
+# A test program that loads quillcore at run time: it gets the header and
+# QUILLCORE_PATH, the library's full path as the program sees it (under Wine
+# the Unix root is drive Z:).
+function(quill_test_loads_quillcore target)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
+    target_compile_definitions(${target} PRIVATE
+        QUILLCORE_PATH="$<$<BOOL:${WIN32}>:Z:>$<TARGET_FILE:quillcore>")
+    add_dependencies(${target} quillcore)
+endfunction()
+
 quill_add_test(library_test
     SOURCES library_test.cpp ${library_platform_tests} ${library_loader_source}
     LIBS quill_file_fingerprint quill_engine ${CMAKE_DL_LIBS}
     LABELS "library")
-target_include_directories(library_test PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
-add_dependencies(library_test quillcore)
+quill_test_loads_quillcore(library_test)
 if(WIN32)
     # Next to the DLL, so that the loader's search by file name finds it.
-    target_compile_definitions(library_test PRIVATE QUILLCORE_PATH="Z:$<TARGET_FILE:quillcore>")
     set_target_properties(library_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:quillcore>)
 else()
-    target_compile_definitions(library_test PRIVATE QUILLCORE_PATH="$<TARGET_FILE:quillcore>")
     # A run path the loader's search by file name uses. DT_RPATH rather than
     # DT_RUNPATH: it still applies when a sanitizer's runtime makes the call.
     set_target_properties(library_test PROPERTIES BUILD_RPATH $<TARGET_FILE_DIR:quillcore>)
@@ -68,8 +75,5 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tool_support/run_tool.h)
     quill_add_test(library_quillsum_test
         SOURCES library_quillsum_test.cpp ${library_loader_source}
         LIBS quill_tool_test_support ${CMAKE_DL_LIBS} LABELS "library")
-    target_include_directories(library_quillsum_test PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
-    target_compile_definitions(library_quillsum_test PRIVATE
-        QUILLCORE_PATH="$<$<BOOL:${WIN32}>:Z:>$<TARGET_FILE:quillcore>")
-    add_dependencies(library_quillsum_test quillcore)
+    quill_test_loads_quillcore(library_quillsum_test)
 endif()

@@ -13,20 +13,17 @@ if(WIN32)
 endif()
 
 # 64 threads x 1000 calls into the real library, loaded as callers load it.
+# The loader and quill_test_loads_quillcore come from library.cmake.
 if(TARGET quillcore)
     if(WIN32)
-        set(stress_platform_sources library_support/loader_win32.cpp
-            support/process_resources_win32.cpp)
+        set(process_resources_source support/process_resources_win32.cpp)
     else()
-        set(stress_platform_sources library_support/loader_posix.cpp
-            support/process_resources_posix.cpp)
+        set(process_resources_source support/process_resources_posix.cpp)
     endif()
-    quill_add_test(stress_test SOURCES stress_test.cpp ${stress_platform_sources}
+    quill_add_test(stress_test
+        SOURCES stress_test.cpp ${library_loader_source} ${process_resources_source}
         LIBS quill_engine ${CMAKE_DL_LIBS} LABELS "stress")
-    target_include_directories(stress_test PRIVATE ${PROJECT_SOURCE_DIR}/library/include)
-    target_compile_definitions(stress_test PRIVATE
-        QUILLCORE_PATH="$<$<BOOL:${WIN32}>:Z:>$<TARGET_FILE:quillcore>")
-    add_dependencies(stress_test quillcore)
+    quill_test_loads_quillcore(stress_test)
 endif()
 
 # quillsum given awkward paths.
