@@ -12,16 +12,8 @@ using namespace testing_support;
 
 namespace {
 
-// The expected id text for 16 digest bytes given as hex, built independently
-// of put_id_hex_byte: each hex digit is mapped through the alphabet.
-std::string expected_id(const std::string& hex32) {
-    std::string out;
-    for (std::size_t i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
-        const char c = hex32[i];
-        out += id_alphabet[c <= '9' ? c - '0' : c - 'a' + 10];
-    }
-    return out;
+std::string expected_id_text(const std::string& hex32) {
+    return id_text_from_hex(hex32, id_alphabet);
 }
 
 void expect_id_shape(const char* text) {
@@ -66,13 +58,14 @@ TEST(IdPair, CutFromTheEleventhLinkOfTheSharedCases) {
                        second);
         expect_id_shape(first);
         expect_id_shape(second);
-        EXPECT_EQ(std::string(first), expected_id(c.d11_first32_hex.substr(0, 32))) << c.name;
-        EXPECT_EQ(std::string(second), expected_id(c.d11_first32_hex.substr(32, 32))) << c.name;
+        EXPECT_EQ(std::string(first), expected_id_text(c.d11_first32_hex.substr(0, 32))) << c.name;
+        EXPECT_EQ(std::string(second), expected_id_text(c.d11_first32_hex.substr(32, 32)))
+            << c.name;
         EXPECT_NE(std::string(first), std::string(second)) << c.name;
         EXPECT_EQ(first[37], 0x5A) << "nothing past the NUL";
         EXPECT_EQ(second[37], 0x5A) << "nothing past the NUL";
         // Not the fingerprint's link: D12 starts differently.
-        EXPECT_NE(std::string(first), expected_id(c.fingerprint.substr(0, 32))) << c.name;
+        EXPECT_NE(std::string(first), expected_id_text(c.fingerprint.substr(0, 32))) << c.name;
     }
 }
 
@@ -84,8 +77,8 @@ TEST(IdPair, EmptyInputNeverReadsTheData) {
     EXPECT_STREQ(a1, b1);
     EXPECT_STREQ(a2, b2);
     const bytes d11 = iterate({}, 11);
-    EXPECT_EQ(std::string(a1), expected_id(to_hex(d11.data(), 16)));
-    EXPECT_EQ(std::string(a2), expected_id(to_hex(d11.data() + 16, 16)));
+    EXPECT_EQ(std::string(a1), expected_id_text(to_hex(d11.data(), 16)));
+    EXPECT_EQ(std::string(a2), expected_id_text(to_hex(d11.data() + 16, 16)));
 }
 
 TEST(IdPair, OneChangedByteChangesBothTexts) {

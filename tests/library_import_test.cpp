@@ -14,15 +14,8 @@ using namespace testing_support;
 
 namespace {
 
-std::string id_text_of_hex(const std::string& hex32) {
-    constexpr char alphabet[] = "4F0A92C7E15B3D86";
-    std::string out;
-    for (std::size_t i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
-        out += alphabet[hex32[i] <= '9' ? hex32[i] - '0' : hex32[i] - 'a' + 10];
-    }
-    return out;
-}
+// The id alphabet as documented for callers.
+constexpr char documented_id_alphabet[] = "4F0A92C7E15B3D86";
 
 } // namespace
 
@@ -39,8 +32,12 @@ TEST(LibraryLinkedCaller, CallsBothFunctionsDirectly) {
 
         char first[37], second[37];
         get_id(c.message.data(), static_cast<std::uint32_t>(c.message.size()), first, second);
-        EXPECT_EQ(std::string(first), id_text_of_hex(c.d11_first32_hex.substr(0, 32))) << c.name;
-        EXPECT_EQ(std::string(second), id_text_of_hex(c.d11_first32_hex.substr(32))) << c.name;
+        EXPECT_EQ(std::string(first),
+                  id_text_from_hex(c.d11_first32_hex.substr(0, 32), documented_id_alphabet))
+            << c.name;
+        EXPECT_EQ(std::string(second),
+                  id_text_from_hex(c.d11_first32_hex.substr(32), documented_id_alphabet))
+            << c.name;
     }
     char text[129];
     EXPECT_EQ(get_hash(dir.file("missing").c_str(), text), 0);

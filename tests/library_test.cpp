@@ -62,14 +62,8 @@ std::int32_t expected_success_value(const char* text) {
 
 // 16 digest bytes given as 32 hex digits, written as an id text with the
 // documented alphabet.
-std::string id_text_of_hex(const std::string& hex32) {
-    std::string out;
-    for (std::size_t i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
-        const char c = hex32[i];
-        out += documented_id_alphabet[c <= '9' ? c - '0' : c - 'a' + 10];
-    }
-    return out;
+std::string id_text(const std::string& hex32) {
+    return id_text_from_hex(hex32, documented_id_alphabet);
 }
 
 struct id_pair {
@@ -78,7 +72,7 @@ struct id_pair {
 
 id_pair expected_pair_from_link(const bytes& digest) {
     const std::string hex = to_hex(digest);
-    return {id_text_of_hex(hex.substr(0, 32)), id_text_of_hex(hex.substr(32, 32))};
+    return {id_text(hex.substr(0, 32)), id_text(hex.substr(32, 32))};
 }
 
 id_pair get_id_of(const void* data, std::uint32_t length) {
@@ -182,8 +176,8 @@ TEST(LibraryGetId, SharedCasesComeFromTheEleventhLink) {
         const std::string a(first, 37), b(second, 37);
         expect_id_shape(a);
         expect_id_shape(b);
-        EXPECT_EQ(a.c_str(), id_text_of_hex(c.d11_first32_hex.substr(0, 32))) << c.name;
-        EXPECT_EQ(b.c_str(), id_text_of_hex(c.d11_first32_hex.substr(32, 32))) << c.name;
+        EXPECT_EQ(a.c_str(), id_text(c.d11_first32_hex.substr(0, 32))) << c.name;
+        EXPECT_EQ(b.c_str(), id_text(c.d11_first32_hex.substr(32, 32))) << c.name;
         EXPECT_NE(a, b) << c.name;
         for (std::size_t i = 37; i < sizeof first; ++i) {
             EXPECT_EQ(static_cast<unsigned char>(first[i]), guard) << c.name;

@@ -33,6 +33,15 @@ std::string to_hex(const unsigned char* data, std::size_t length) {
     return out;
 }
 
+std::string id_text_from_hex(const std::string& hex32, const char* alphabet) {
+    std::string out;
+    for (std::size_t i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
+        out += alphabet[nibble(hex32[i])];
+    }
+    return out;
+}
+
 bytes pattern251(std::size_t length) {
     bytes out(length);
     for (std::size_t i = 0; i < length; ++i)
