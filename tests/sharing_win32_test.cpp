@@ -91,16 +91,21 @@ std::string fingerprint_text(const std::string& path, bool& ok) {
 
 } // namespace
 
-TEST(SharingWin32, HeldWithoutReadSharingIsUnreadable) {
-    temp_dir dir;
-    const std::string path = dir.write("held", pattern251(1000));
-    holder h = start_holder("exclusive", path);
-    ASSERT_TRUE(h.ready) << h.why;
-    bool ok = true;
-    EXPECT_EQ(fingerprint_text(path, ok), "");
-    EXPECT_FALSE(ok);
-    stop_holder(h);
-    EXPECT_EQ(fingerprint_text(path, ok), to_hex(iterate(pattern251(1000), 12)));
+TEST(SharingWin32, HeldWithoutReadSharingOrWithDeleteAccessIsUnreadable) {
+    // Our open shares reading and writing but not deleting, so a handle that
+    // shares no reading, or one with delete access, keeps it out. Once the
+    // holder lets go, the file reads again.
+    for (const char* mode : {"exclusive", "delete"}) {
+        temp_dir dir;
+        const std::string path = dir.write("held", pattern251(1000));
+        holder h = start_holder(mode, path);
+        ASSERT_TRUE(h.ready) << mode << ": " << h.why;
+        bool ok = true;
+        EXPECT_EQ(fingerprint_text(path, ok), "") << mode;
+        EXPECT_FALSE(ok) << mode;
+        stop_holder(h);
+        EXPECT_EQ(fingerprint_text(path, ok), to_hex(iterate(pattern251(1000), 12))) << mode;
+    }
 }
 
 TEST(SharingWin32, HeldByAWriterThatSharesIsReadAsItStands) {
@@ -114,16 +119,5 @@ TEST(SharingWin32, HeldByAWriterThatSharesIsReadAsItStands) {
     bool ok = false;
     EXPECT_EQ(fingerprint_text(path, ok), to_hex(iterate(expected, 12)));
     EXPECT_TRUE(ok);
-    stop_holder(h);
-}
-
-TEST(SharingWin32, HeldWithDeleteAccessIsUnreadable) {
-    temp_dir dir;
-    const std::string path = dir.write("doomed", pattern251(1000));
-    holder h = start_holder("delete", path);
-    ASSERT_TRUE(h.ready) << h.why;
-    bool ok = true;
-    EXPECT_EQ(fingerprint_text(path, ok), "");
-    EXPECT_FALSE(ok);
     stop_holder(h);
 }
