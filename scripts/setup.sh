@@ -1,34 +1,136 @@
 #!/usr/bin/env bash
-# Installs what building and testing both targets needs on a Debian 12 machine,
-# and makes 32-bit x86 programs runnable where the kernel cannot run them itself.
-# Safe to run again: it installs only what is missing.
+# Installs what building, testing and releasing every target needs on a
+# Debian 12 machine, and makes 32-bit x86 programs runnable where the kernel
+# cannot run them itself. Safe to run again: it prints one line for each change
+# it makes to the machine and nothing when there is nothing to do.
+#
+#   setup.sh                 set the machine up
+#   setup.sh --find-mirror   print the Debian archive's URL from the APT sources
+#                            under $QUILL_APT_ETC (default /etc/apt) and exit
 set -euo pipefail
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+apt_etc=${QUILL_APT_ETC:-/etc/apt}
 
-packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
-  g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
-  wine wine64 wine32:i386 g++-multilib libssl-dev:i386 libbenchmark-dev:i386 clang valgrind hyperfine)
-
-missing() {
-  local p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || echo "$p"
-  done
+# The APT source files in the order APT reads them: "list" or "deb822", a tab,
+# the path. Missing files and folders are simply absent.
+apt_source_files() {
+    [ -f "$apt_etc/sources.list" ] && printf 'list\t%s\n' "$apt_etc/sources.list"
+    local f
+    for f in "$apt_etc"/sources.list.d/*; do
+        case $f in
+        *.list) [ -f "$f" ] && printf 'list\t%s\n' "$f" ;;
+        *.sources) [ -f "$f" ] && printf 'deb822\t%s\n' "$f" ;;
+        esac
+    done
+    return 0
 }
 
-updated=0
-apt_update() { [ "$updated" = 1 ] || { as_root apt-get update -q; updated=1; }; }
+# Prints one line per (type, URI, suite, components) an APT source names:
+# "TYPE URI SUITE COMPONENTS...", from one-line and deb822 files alike.
+apt_source_entries() {
+    local kind path
+    while IFS=$'\t' read -r kind path; do
+        case $kind in
+        list) awk '
+            { sub(/#.*/, ""); gsub(/\[[^]]*\]/, " ") }
+            NF >= 3 && ($1 == "deb" || $1 == "deb-src") {
+                comps = ""; for (i = 4; i <= NF; i++) comps = comps " " $i
+                print $1, $2, $3 comps
+            }' "$path" ;;
+        deb822) awk '
+            function flush(   t, u, s, nt, nu, ns, i, j, k) {
+                if (enabled != "no") {
+                    nt = split(f["types"], t); nu = split(f["uris"], u); ns = split(f["suites"], s)
+                    for (i = 1; i <= nt; i++) for (j = 1; j <= nu; j++) for (k = 1; k <= ns; k++)
+                        print t[i], u[j], s[k], f["components"]
+                }
+                delete f; enabled = ""; key = ""
+            }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            /^[ \t]/ { if (key != "") f[key] = f[key] " " $0; next }
+            {
+                key = tolower(substr($0, 1, index($0, ":") - 1))
+                value = substr($0, index($0, ":") + 1)
+                if (key == "enabled") { enabled = tolower(value); gsub(/[ \t]/, "", enabled) }
+                f[key] = value
+            }
+            END { flush() }' "$path" ;;
+        esac
+    done < <(apt_source_files)
+}
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
+# The URL of the Debian archive itself: a "deb" (else "deb-src") entry for a
+# release suite, not -security, with the "main" component.
+find_mirror() {
+    local mirror
+    mirror=$(apt_source_entries | awk '
+        $2 !~ /^https?:\/\// { next }
+        $3 !~ /^(bookworm|stable)(-updates|-backports|-proposed-updates)?\/?$/ { next }
+        {
+            main = 0; for (i = 4; i <= NF; i++) if ($i == "main") main = 1
+            if (!main) next
+            if ($1 == "deb" && deb == "") deb = $2
+            if ($1 == "deb-src" && src == "") src = $2
+        }
+        END { if (deb != "") print deb; else if (src != "") print src }')
+    if [ -z "$mirror" ]; then
+        local read_files
+        read_files=$(apt_source_files | cut -f2 | paste -sd' ' -)
+        echo "setup: no Debian archive (a bookworm suite with component main) in the APT sources;" \
+            "read: ${read_files:-nothing, there are no source files under $apt_etc}" >&2
+        return 1
+    fi
+    echo "$mirror"
+}
+
+if [ "${1:-}" = --find-mirror ]; then
+    find_mirror
+    exit
 fi
 
-todo=$(missing)
-if [ -n "$todo" ]; then
-  apt_update
-  # shellcheck disable=SC2086
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $todo
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+say() { echo "setup: $*"; }
+
+packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
+    binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+    wine wine64 wine32:i386 g++-multilib libssl-dev:i386 libbenchmark-dev:i386
+    clang llvm llvm-15 lld valgrind hyperfine linux-perf
+    python3-pefile lintian dpkg-dev fakeroot file zip unzip)
+
+installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+
+updated=0
+apt_update() {
+    [ "$updated" = 1 ] && return
+    local log
+    log=$(mktemp)
+    as_root apt-get update -q >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; return 1; }
+    rm -f "$log"
+    updated=1
+}
+
+apt_install() {
+    local log
+    log=$(mktemp)
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@" \
+        >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; return 1; }
+    rm -f "$log"
+}
+
+if [[ $'\n'$(dpkg --print-foreign-architectures)$'\n' != *$'\n'i386$'\n'* ]]; then
+    as_root dpkg --add-architecture i386
+    say "added the i386 architecture to dpkg"
+    updated=0
+fi
+
+todo=()
+for p in "${packages[@]}"; do installed "$p" || todo+=("$p"); done
+if [ ${#todo[@]} -gt 0 ]; then
+    apt_update
+    apt_install "${todo[@]}"
+    say "installed ${todo[*]}"
 fi
 
 # Some kernels are built without 32-bit syscall support: an i386 ELF then fails
@@ -36,26 +138,40 @@ fi
 # i386 ELF files through qemu's user-mode emulator. Versions before 8 ignore
 # address hints that Wine relies on, so take a newer one from backports.
 i386_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
+backports_source=/etc/apt/sources.list.d/quill-backports.sources
 
 if ! i386_runs; then
-  if ! qemu-i386-static --version 2>/dev/null | grep -qE 'version ([89]|[1-9][0-9])\.'; then
-    if ! apt-cache policy 2>/dev/null | grep -q 'bookworm-backports'; then
-      mirror=$(grep -rhoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null \
-        | head -1 | awk '{print $2}')
-      [ -n "$mirror" ] || { echo "setup: no Debian mirror found in the APT sources" >&2; exit 1; }
-      printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$mirror" \
-        | as_root tee /etc/apt/sources.list.d/quill-backports.sources >/dev/null
-      updated=0
+    if [[ ! $(qemu-i386-static --version 2>/dev/null) =~ version\ ([89]|[1-9][0-9])\. ]]; then
+        if [ ! -f "$backports_source" ]; then
+            apt_update
+            if [[ $(apt-cache policy) != *bookworm-backports* ]]; then
+                mirror=$(find_mirror)
+                printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+                    "$mirror" | as_root tee "$backports_source" >/dev/null
+                say "added the APT source $backports_source ($mirror bookworm-backports)"
+                updated=0
+            fi
+        fi
+        apt_update
+        apt_install -t bookworm-backports qemu-user-static
+        say "installed qemu-user-static from bookworm-backports"
     fi
-    apt_update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends -t bookworm-backports qemu-user-static
-  fi
-  binfmt=/proc/sys/fs/binfmt_misc
-  [ -e "$binfmt/register" ] || as_root mount -t binfmt_misc binfmt_misc "$binfmt"
-  # The F flag pins the interpreter file at registration: drop a stale entry
-  # so an upgraded qemu takes effect.
-  [ -e "$binfmt/qemu-i386" ] && echo -1 | as_root tee "$binfmt/qemu-i386" >/dev/null
-  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
-    | as_root tee "$binfmt/register" >/dev/null
-  i386_runs || { echo "setup: 32-bit programs still cannot run on this machine" >&2; exit 1; }
+    binfmt=/proc/sys/fs/binfmt_misc
+    if [ ! -e "$binfmt/register" ]; then
+        as_root mount -t binfmt_misc binfmt_misc "$binfmt"
+        say "mounted binfmt_misc on $binfmt"
+    fi
+    # The F flag pins the interpreter file at registration: drop a stale entry
+    # so an upgraded qemu takes effect.
+    if [ -e "$binfmt/qemu-i386" ]; then
+        echo -1 | as_root tee "$binfmt/qemu-i386" >/dev/null
+        say "removed the stale binfmt entry qemu-i386"
+    fi
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+        | as_root tee "$binfmt/register" >/dev/null
+    say "registered /usr/bin/qemu-i386-static for i386 programs (binfmt_misc)"
+    i386_runs || {
+        echo "setup: 32-bit programs still cannot run on this machine" >&2
+        exit 1
+    }
 fi
