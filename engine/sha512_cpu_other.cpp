@@ -1,17 +1,11 @@
 // Processors without block functions of their own: the portable one only.
-#include "sha512_blocks.h"
+#include "sha512_cpu.h"
 
-namespace {
+#include <iterator>
 
-bool always() { return true; }
-
-const sha512_block_entry entries[] = {{"portable", sha512_block_portable, always}};
-
-} // namespace
-
-const sha512_block_entry* sha512_block_functions(std::size_t* count) {
-    *count = sizeof entries / sizeof entries[0];
-    return entries;
-}
+extern const sha512_block_entry sha512_block_table[] = {
+    {"portable", sha512_block_portable, sha512_usable_everywhere},
+};
+extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
 
 sha512_block_function sha512_best_block_function() { return sha512_block_portable; }

@@ -1,9 +1,10 @@
 // 32-bit x86: the vector unit does the 64-bit arithmetic where there is one.
-#include "sha512_blocks.h"
+#include "sha512_cpu.h"
+
+#include <iterator>
 
 namespace {
 
-bool always() { return true; }
 bool has_sse2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse2");
@@ -13,18 +14,14 @@ bool has_ssse3() {
     return __builtin_cpu_supports("ssse3");
 }
 
-const sha512_block_entry entries[] = {
-    {"portable", sha512_block_portable, always},
+} // namespace
+
+extern const sha512_block_entry sha512_block_table[] = {
+    {"portable", sha512_block_portable, sha512_usable_everywhere},
     {"sse2", sha512_block_sse2, has_sse2},
     {"ssse3", sha512_block_ssse3, has_ssse3},
 };
-
-} // namespace
-
-const sha512_block_entry* sha512_block_functions(std::size_t* count) {
-    *count = sizeof entries / sizeof entries[0];
-    return entries;
-}
+extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
 
 sha512_block_function sha512_best_block_function() {
     if (has_ssse3()) return sha512_block_ssse3;

@@ -1,6 +1,6 @@
 // The engine's one dispatch point: sha512_transform runs the block function
-// chosen for this processor.
-#include "sha512_blocks.h"
+// chosen for this processor from the table its family's file supplies.
+#include "sha512_cpu.h"
 
 namespace {
 
@@ -11,6 +11,13 @@ namespace {
 const sha512_block_function chosen_block_function = sha512_best_block_function();
 
 } // namespace
+
+bool sha512_usable_everywhere() { return true; }
+
+const sha512_block_entry* sha512_block_functions(std::size_t* count) {
+    *count = sha512_block_table_length;
+    return sha512_block_table;
+}
 
 void sha512_transform(sha512_context* context, const unsigned char* block) {
     const sha512_block_function run = chosen_block_function;
