@@ -70,10 +70,19 @@ add_test(NAME library_reproducible
         $<IF:$<BOOL:${WIN32}>,win32,native> $<TARGET_FILE_NAME:quillcore>)
 set_tests_properties(library_reproducible PROPERTIES LABELS "library;slow" TIMEOUT 600)
 
-# The same text as the console tool prints, when its test helpers are there.
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tool_support/run_tool.h)
-    quill_add_test(library_quillsum_test
-        SOURCES library_quillsum_test.cpp ${library_loader_source}
-        LIBS quill_tool_test_support ${CMAKE_DL_LIBS} LABELS "library")
-    quill_test_loads_quillcore(library_quillsum_test)
+# The same text as the console tool prints.
+quill_add_test(library_quillsum_test
+    SOURCES library_quillsum_test.cpp ${library_loader_source}
+    LIBS quill_tool_test_support ${CMAKE_DL_LIBS} LABELS "library")
+quill_test_loads_quillcore(library_quillsum_test)
+
+# 64 threads x 1000 calls into the real library, loaded as callers load it.
+if(WIN32)
+    set(process_resources_source support/process_resources_win32.cpp)
+else()
+    set(process_resources_source support/process_resources_posix.cpp)
 endif()
+quill_add_test(stress_test
+    SOURCES stress_test.cpp ${library_loader_source} ${process_resources_source}
+    LIBS quill_engine ${CMAKE_DL_LIBS} LABELS "stress")
+quill_test_loads_quillcore(stress_test)

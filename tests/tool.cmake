@@ -36,3 +36,11 @@ else()
     quill_add_test(tool_terminal_test SOURCES tool_terminal_posix_test.cpp
         LIBS quill_tool_test_support util LABELS "tool")
 endif()
+
+# quillsum given awkward paths.
+set(bad_input_sources tool_bad_input_test.cpp)
+if(NOT WIN32)
+    list(APPEND bad_input_sources tool_bad_input_posix_test.cpp)
+endif()
+quill_add_test(tool_bad_input_test SOURCES ${bad_input_sources}
+    LIBS quill_tool_test_support quill_engine LABELS "tool")
