@@ -99,7 +99,18 @@ packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
     clang llvm llvm-15 lld valgrind hyperfine linux-perf
     python3-pefile lintian dpkg-dev fakeroot file zip unzip)
 
-installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+# Whether a package (name or name:arch; a bare name means this machine's own
+# architecture or "all") is installed. With both architectures of one name
+# present, dpkg-query lists each on its own line.
+native_arch=$(dpkg --print-architecture)
+installed() {
+    local name=${1%%:*} arch=${1#*:} line
+    [ "$arch" != "$1" ] || arch=$native_arch
+    while read -r line; do
+        case $line in "install ok installed $arch" | "install ok installed all") return 0 ;; esac
+    done < <(dpkg-query -W -f='${Status} ${Architecture}\n' "$name" 2>/dev/null)
+    return 1
+}
 
 updated=0
 apt_update() {
