@@ -128,8 +128,9 @@ struct terminal_child {
 
     bool running() const { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // The exit status, or -1 when it was ended by a signal or not in time.
-    int status() {
+    // The raw wait status once the program has ended, or -1 when it has not
+    // ended in time.
+    int wait_status() {
         const auto deadline = std::chrono::steady_clock::now() + deadline_after;
         int raw = 0;
         while (waitpid(pid, &raw, WNOHANG) == 0) {
@@ -137,7 +138,13 @@ struct terminal_child {
             std::this_thread::sleep_for(10ms);
         }
         pid = -1;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return raw;
+    }
+
+    // The exit status, or -1 when it was ended by a signal or not in time.
+    int status() {
+        const int raw = wait_status();
+        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
     // Input still queued on the terminal, that a shell would read next.
@@ -198,6 +205,23 @@ TEST(ToolTerminal, OneKeyEndsTheWaitAndTheModeIsRestored) {
         EXPECT_EQ(child.status(), 1) << c.what;
         EXPECT_TRUE(same_mode(child.mode(), before)) << c.what;
         EXPECT_EQ(child.left_over(), c.left) << c.what;
+    }
+}
+
+TEST(ToolTerminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        terminal_child child({path}, false);
+        ASSERT_GT(child.pid, 0);
+        const termios before = child.mode();
+        ASSERT_TRUE(child.waiting()) << strsignal(signal_number);
+        ASSERT_EQ(kill(child.pid, signal_number), 0);
+        const int raw = child.wait_status();
+        ASSERT_NE(raw, -1) << strsignal(signal_number) << ": still running";
+        EXPECT_TRUE(WIFSIGNALED(raw)) << strsignal(signal_number) << ": status " << raw;
+        EXPECT_EQ(WIFSIGNALED(raw) ? WTERMSIG(raw) : 0, signal_number) << strsignal(signal_number);
+        EXPECT_TRUE(same_mode(child.mode(), before)) << strsignal(signal_number);
     }
 }
 
