@@ -1,6 +1,7 @@
 // The native key wait on a pseudo-terminal that is the program's controlling
 // terminal: which input ends it, what it leaves for the shell, and the
 // terminal mode afterwards. Every wait here has a deadline.
+#include "support/known_answers.h"
 #include "support/temp_dir.h"
 #include "tool_support/run_tool.h"
 
@@ -28,9 +29,7 @@ namespace {
 
 constexpr auto deadline_after = 20s;
 
-const std::string abc_fingerprint =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf3931c66f7d668fff7a871d9ff283c5"
-    "98da21b52087b4d1c6a23cd4a002b06bfd";
+const std::string abc_fingerprint = QUILL_ABC_FINGERPRINT;
 
 // quillsum started on a new pseudo-terminal; ended and closed when the test
 // ends. The test keeps the terminal's own side (`terminal`) to look at its
