@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # wine-run.sh [win32|win64] program [arguments...]: runs a Windows program
-# under Wine in the project's private prefix for that architecture (default
-# win32). scripts/wine-env.sh sets the prefix up and keeps its server warm.
+# under Wine in the project's private prefix for that architecture (default:
+# $QUILL_WINE_ARCH, else win32). scripts/wine-env.sh sets the prefix up and
+# keeps its server warm.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-arch=win32
+arch=
 case "${1:-}" in
 win32 | win64)
     arch=$1
@@ -11,5 +12,5 @@ win32 | win64)
     ;;
 esac
 # shellcheck source=../scripts/wine-env.sh
-source "$here/../scripts/wine-env.sh" "$arch"
+source "$here/../scripts/wine-env.sh" "${arch:-${QUILL_WINE_ARCH:-win32}}" || exit
 exec "$QUILL_WINE" "$@"

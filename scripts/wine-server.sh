@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # wine-server.sh start|stop [win32|win64]: create the project's prefix for
-# that architecture (default win32) if needed and keep one warm server alive,
-# so each test program starts in a fraction of a second. The two prefixes
-# have a server each; start or stop them one at a time.
+# that architecture (default: $QUILL_WINE_ARCH, else win32) if needed and
+# keep one warm server alive, so each test program starts in a fraction of a
+# second. The two prefixes have a server each; start or stop them one at a
+# time.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-action=${1:-} arch=${2:-win32}
+action=${1:-} arch=${2:-${QUILL_WINE_ARCH:-win32}}
 case "$arch" in
 win32 | win64) ;;
 *)
