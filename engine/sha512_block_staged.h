@@ -64,6 +64,10 @@ QUILL_INLINE void add_state(sha512_context* context, const state& x) {
 template <unsigned lanes>
 QUILL_INLINE void eight_rounds(state& x, const u64* wk, unsigned lane, unsigned t) {
     const u64* p = wk + lanes * t + 2 * lane;
+    // Hidden from the optimiser, so that each round reads its word from the
+    // staging area as a memory operand instead of the compiler keeping
+    // (and spilling) copies of the vectors it stored there.
+    __asm__("" : "+r"(p));
     auto& [a, b, c, d, e, f, g, h] = x;
     round(a, b, c, d, e, f, g, h, p[0]);
     round(h, a, b, c, d, e, f, g, p[1]);
@@ -89,29 +93,39 @@ template <typename ops> QUILL_INLINE void next_pair(ring<ops>& r, unsigned i) {
                     ops::add(w7, ops::small_sigma1(w[(i + 7) & 7])));
 }
 
-// Stores W+K of pair i of rounds t..t+15 to the staging area.
+// Stores W+K of pair i of rounds t..t+15 to the staging area; k is
+// sha512_round_constants.
 template <typename ops>
-QUILL_INLINE void stage_pair(u64* wk, const ring<ops>& r, unsigned t, unsigned i) {
-    ops::store(wk + ops::lanes * (t + 2 * i), ops::add(r.w[i], ops::round_constants(t + 2 * i)));
+QUILL_INLINE void stage_pair(u64* wk, const ring<ops>& r, const u64* k, unsigned t, unsigned i) {
+    ops::store(wk + ops::lanes * (t + 2 * i),
+               ops::add(r.w[i], ops::round_constants(k + t + 2 * i)));
 }
 
 // Hashes ops::lanes consecutive blocks at `in` into the record, staging W+K
 // in `wk` (at least ops::lanes * 80 words, 32-byte aligned).
 template <typename ops>
 QUILL_INLINE void hash_blocks(sha512_context* context, const unsigned char* in, u64* wk) {
+    // The constants through a pointer the optimiser cannot see into: left to
+    // itself it folds them into vector constants and spills those.
+    const u64* k = sha512_round_constants;
+    __asm__("" : "+r"(k));
     ring<ops> r;
+#pragma GCC unroll 8
     for (unsigned i = 0; i < 8; ++i) {
         r.w[i] = ops::load_big_endian(in, i);
-        stage_pair(wk, r, 0, i);
+        stage_pair(wk, r, k, 0, i);
     }
     state x = load_state(context);
     // Rounds t-16..t-1 of the first block, each eight beside the schedule
     // of the next four pairs.
+#pragma GCC unroll 4
     for (unsigned t = 16; t < 80; t += 16) {
+#pragma GCC unroll 2
         for (unsigned i = 0; i < 8; i += 4) {
+#pragma GCC unroll 4
             for (unsigned j = i; j < i + 4; ++j) {
                 next_pair(r, j);
-                stage_pair(wk, r, t, j);
+                stage_pair(wk, r, k, t, j);
             }
             eight_rounds<ops::lanes>(x, wk, 0, t - 16 + 2 * i);
         }
@@ -175,8 +189,8 @@ struct lanes_128 {
         return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const vector*>(in + 16 * i)),
                                 reverse_each_word);
     }
-    static QUILL_INLINE vector round_constants(unsigned t) {
-        return _mm_load_si128(reinterpret_cast<const vector*>(sha512_round_constants + t));
+    static QUILL_INLINE vector round_constants(const u64* k) {
+        return _mm_load_si128(reinterpret_cast<const vector*>(k));
     }
     static QUILL_INLINE void store(u64* p, vector x) {
         _mm_store_si128(reinterpret_cast<vector*>(p), x);
@@ -204,9 +218,8 @@ struct lanes_256 {
         return _mm256_shuffle_epi8(
             _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), reverse_each_word);
     }
-    static QUILL_INLINE vector round_constants(unsigned t) {
-        return _mm256_broadcastsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(sha512_round_constants + t)));
+    static QUILL_INLINE vector round_constants(const u64* k) {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(k)));
     }
     static QUILL_INLINE void store(u64* p, vector x) {
         _mm256_store_si256(reinterpret_cast<vector*>(p), x);
