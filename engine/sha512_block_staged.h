@@ -117,8 +117,11 @@ QUILL_INLINE void hash_blocks(sha512_context* context, const unsigned char* in, 
     }
     state x = load_state(context);
     // Rounds t-16..t-1 of the first block, each eight beside the schedule
-    // of the next four pairs.
-#pragma GCC unroll 4
+    // of the next four pairs. The ring's eight pairs make one pass of this
+    // loop, unrolled; the passes are not, which keeps the code small (the
+    // function gained nothing from more unrolling, and unrolling the second
+    // block's rounds too made it slower).
+#pragma GCC unroll 1
     for (unsigned t = 16; t < 80; t += 16) {
 #pragma GCC unroll 2
         for (unsigned i = 0; i < 8; i += 4) {
