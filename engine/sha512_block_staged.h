@@ -20,6 +20,7 @@
 
 #include "sha512_blocks.h"
 #include "sha512_inline.h"
+#include "wipe.h"
 
 #include <immintrin.h>
 
@@ -149,15 +150,6 @@ QUILL_INLINE void hash_blocks(sha512_context* context, const unsigned char* in, 
         ops::store_last_lane(context->buffer + 16 * i, r.w[i]);
 }
 
-// Zeroes the staging area with stores the optimiser must keep: the barrier
-// tells it the memory is read afterwards.
-QUILL_INLINE void wipe_staging(u64* wk, std::size_t words) {
-    const __m256i zero = _mm256_setzero_si256();
-    for (std::size_t i = 0; i < words; i += 4)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(wk + i), zero);
-    __asm__ __volatile__("" : : "r"(wk) : "memory");
-}
-
 // The block functions of one instruction set: `one` serves sha512_transform
 // (a single block, which may be the record's buffer), `many` a run of whole
 // blocks, two at a time and an odd last one alone.
@@ -165,7 +157,7 @@ template <typename one_lane>
 QUILL_INLINE void one_block(sha512_context* context, const unsigned char* block) {
     alignas(32) u64 wk[80];
     hash_blocks<one_lane>(context, block, wk);
-    wipe_staging(wk, 80);
+    quill::secure_wipe(wk, sizeof wk);
 }
 
 template <typename one_lane, typename two_lanes>
@@ -176,7 +168,7 @@ QUILL_INLINE void many_blocks(sha512_context* context, const unsigned char* bloc
     for (; count >= 2; count -= 2, blocks += 256)
         hash_blocks<two_lanes>(context, blocks, wk);
     if (count == 1) hash_blocks<one_lane>(context, blocks, wk);
-    wipe_staging(wk, staging_words);
+    quill::secure_wipe(wk, sizeof wk);
 }
 
 // The vector operations shared by the 128- and 256-bit forms of one

@@ -43,15 +43,15 @@ from collections import defaultdict
 doc = json.load(open(sys.argv[1])); title = sys.argv[2]
 baseline = float(sys.argv[3]) if len(sys.argv) > 3 else None
 runs = defaultdict(dict)  # (name, size) -> repetition -> bytes/s
+registered = {}  # name -> the order the benchmark registered it in
 for b in doc["benchmarks"]:
     if b.get("run_type") != "iteration": continue
     name, size = b["run_name"].rsplit("/", 1)
     runs[(name, int(size))][b.get("repetition_index", 0)] = b["bytes_per_second"]
-# Columns in the order the benchmark registered them (the block functions in
-# the engine's table order).
-names = ["openssl", "engine"]
-for (name, _) in runs:
-    if name not in names: names.append(name)
+    registered[name] = min(registered.get(name, b["family_index"]), b["family_index"])
+# Columns in registration order: openssl, engine, then the block functions in
+# the engine's table order.
+names = sorted(registered, key=registered.get)
 sizes = sorted({s for (_, s) in runs})
 ctx = doc["context"]
 print(f"\n{title}")
