@@ -54,13 +54,14 @@ void run_engine(benchmark::State& state, std::size_t size) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
 }
 
-void run_block_function(benchmark::State& state, sha512_block_function run, std::size_t size) {
+void run_block_function(benchmark::State& state, const sha512_block_entry* entry,
+                        std::size_t size) {
     const std::vector<unsigned char> message = message_of(size);
     for (auto _ : state) {
         sha512_context context;
         sha512_init(&context);
-        sha512_update_with(&context, message.data(), static_cast<std::uint32_t>(size), run);
-        sha512_pad_with(&context, run);
+        sha512_update_with(&context, message.data(), static_cast<std::uint32_t>(size), *entry);
+        sha512_pad_with(&context, entry->run);
         benchmark::DoNotOptimize(context.state);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
@@ -77,7 +78,7 @@ void register_all() {
         for (std::size_t i = 0; i < count; ++i) {
             if (!entries[i].usable()) continue;
             const std::string name = std::string("block:").append(entries[i].name).append(tail);
-            benchmark::RegisterBenchmark(name.c_str(), run_block_function, entries[i].run, size);
+            benchmark::RegisterBenchmark(name.c_str(), run_block_function, &entries[i], size);
         }
     }
 }
@@ -87,12 +88,7 @@ void register_all() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     register_all();
-    std::size_t count = 0;
-    const sha512_block_entry* entries = sha512_block_functions(&count);
-    const sha512_block_function best = sha512_best_block_function();
-    for (std::size_t i = 0; i < count; ++i)
-        if (entries[i].run == best)
-            benchmark::AddCustomContext("chosen_block_function", entries[i].name);
+    benchmark::AddCustomContext("chosen_block_function", sha512_best_block_entry()->name);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -42,12 +42,8 @@ void sha512_init(sha512_context* context) {
     context->bit_count[1] = 0;
 }
 
-void sha512_update(sha512_context* context, const void* data, std::uint32_t length) {
-    sha512_update_with(context, data, length, sha512_transform);
-}
-
 void sha512_update_with(sha512_context* context, const void* data, std::uint32_t length,
-                        sha512_block_function transform) {
+                        const sha512_block_entry& entry) {
     if (length == 0) return;
     const unsigned char* in = static_cast<const unsigned char*>(data);
 
@@ -63,14 +59,15 @@ void sha512_update_with(sha512_context* context, const void* data, std::uint32_t
         add_bits(context, std::uint64_t(free) * 8);
         in += free;
         length -= free;
-        transform(context, context->buffer);
+        entry.run(context, context->buffer);
     }
-    // Whole blocks are hashed where they stand, without a copy.
-    while (length >= 128) {
-        transform(context, in);
-        add_bits(context, 1024);
-        in += 128;
-        length -= 128;
+    // Whole blocks are hashed where they stand, without a copy, as one run.
+    if (length >= 128) {
+        const std::size_t count = length / 128;
+        sha512_run_blocks(context, in, count, entry);
+        add_bits(context, std::uint64_t(count) * 1024);
+        in += count * 128;
+        length -= static_cast<std::uint32_t>(count * 128);
     }
     if (length > 0) {
         std::memcpy(context->buffer, in, length);

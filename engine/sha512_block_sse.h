@@ -9,6 +9,7 @@
 #define QUILL_ENGINE_SHA512_BLOCK_SSE_H
 
 #include "sha512_blocks.h"
+#include "sha512_inline.h"
 
 #include <emmintrin.h>
 
@@ -16,8 +17,6 @@ namespace {
 namespace sse {
 
 using v128 = __m128i;
-
-#define QUILL_INLINE inline __attribute__((always_inline))
 
 QUILL_INLINE v128 add(v128 x, v128 y) { return _mm_add_epi64(x, y); }
 QUILL_INLINE v128 xor_(v128 x, v128 y) { return _mm_xor_si128(x, y); }
@@ -151,8 +150,6 @@ template <typename ops> QUILL_INLINE void block(sha512_context* context, const u
     add_to_word(s + 6, g);
     add_to_word(s + 7, h);
 }
-
-#undef QUILL_INLINE
 
 } // namespace sse
 } // namespace

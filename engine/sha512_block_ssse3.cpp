@@ -8,13 +8,13 @@
 namespace {
 
 struct ssse3_ops {
-    static inline __attribute__((always_inline)) __m128i load_big_endian(const unsigned char* p) {
+    static QUILL_INLINE __m128i load_big_endian(const unsigned char* p) {
         const __m128i reverse_each_word =
             _mm_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
         return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                                 reverse_each_word);
     }
-    static inline __attribute__((always_inline)) __m128i straddle(__m128i lo, __m128i hi) {
+    static QUILL_INLINE __m128i straddle(__m128i lo, __m128i hi) {
         return _mm_alignr_epi8(hi, lo, 8);
     }
 };

@@ -3,9 +3,16 @@
 // part of the public interface.
 //
 // Each block function keeps sha512_transform's contract: it updates `state`,
-// keeps the 16-word schedule in the record's `buffer` (slot t % 16, in the
-// machine's own order) so that afterwards the buffer holds W64..W79, reads the
-// block where it stands (it may be the buffer itself), and uses no heap.
+// reads the block where it stands (it may be the buffer itself), uses no
+// heap, and afterwards leaves W64..W79 in the record's `buffer` (slot t % 16,
+// in the machine's own order). The portable and the 32-bit ones keep the
+// whole schedule there; the x86-64 staged ones compute it in vector registers
+// and stage W+K for up to two blocks (1280 bytes) on their own stack frame,
+// which they wipe before returning.
+//
+// A multi-block function hashes `count` consecutive whole blocks (count 0
+// does nothing), which it only reads; afterwards the buffer holds W64..W79 of
+// the last one. The blocks are the caller's, never the record's buffer.
 #ifndef QUILL_ENGINE_SHA512_BLOCKS_H
 #define QUILL_ENGINE_SHA512_BLOCKS_H
 
@@ -15,12 +22,17 @@
 #include <cstdint>
 
 using sha512_block_function = void (*)(sha512_context* context, const unsigned char* block);
+using sha512_blocks_function = void (*)(sha512_context* context, const unsigned char* blocks,
+                                        std::size_t count);
 
 struct sha512_block_entry {
     const char* name;
     sha512_block_function run;
     // Whether this processor can run it (asks CPUID).
     bool (*usable)();
+    // Its multi-block form, or null where it has none (the engine then runs
+    // `run` once per block).
+    sha512_blocks_function run_blocks = nullptr;
 };
 
 // The block functions built into this binary, the portable one first, the
@@ -28,8 +40,15 @@ struct sha512_block_entry {
 // number.
 const sha512_block_entry* sha512_block_functions(std::size_t* count);
 
-// The one chosen for this processor: computed, not cached.
+// The entry chosen for this processor (one of the table's): computed, not
+// cached. sha512_best_block_function is its `run`.
+const sha512_block_entry* sha512_best_block_entry();
 sha512_block_function sha512_best_block_function();
+
+// `count` whole blocks through the entry: its multi-block form, else its
+// single-block function once per block.
+void sha512_run_blocks(sha512_context* context, const unsigned char* blocks, std::size_t count,
+                       const sha512_block_entry& entry);
 
 // The block functions themselves. Only the portable one exists everywhere;
 // the x86 ones exist where sha512_block_functions lists them.
@@ -37,11 +56,16 @@ void sha512_block_portable(sha512_context* context, const unsigned char* block);
 void sha512_block_sse2(sha512_context* context, const unsigned char* block);
 void sha512_block_ssse3(sha512_context* context, const unsigned char* block);
 void sha512_block_avx2(sha512_context* context, const unsigned char* block);
+void sha512_blocks_avx2(sha512_context* context, const unsigned char* blocks, std::size_t count);
+void sha512_block_avx512(sha512_context* context, const unsigned char* block);
+void sha512_blocks_avx512(sha512_context* context, const unsigned char* blocks, std::size_t count);
 
-// sha512_update and sha512_pad with the given block function instead of the
-// chosen one, so that tests can run whole messages through each.
+// sha512_update and sha512_pad with the given entry's functions instead of the
+// chosen ones, so that tests can run whole messages through each. Update
+// hands runs of whole blocks to the multi-block form; the buffered block and
+// the padding go through the single-block function.
 void sha512_update_with(sha512_context* context, const void* data, std::uint32_t length,
-                        sha512_block_function transform);
+                        const sha512_block_entry& entry);
 void sha512_pad_with(sha512_context* context, sha512_block_function transform);
 
 // SHA-512 constants K0..K79, FIPS 180-2 section 4.2.3.

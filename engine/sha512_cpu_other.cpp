@@ -8,4 +8,4 @@ extern const sha512_block_entry sha512_block_table[] = {
 };
 extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
 
-sha512_block_function sha512_best_block_function() { return sha512_block_portable; }
+const sha512_block_entry* sha512_best_block_entry() { return &sha512_block_table[0]; }

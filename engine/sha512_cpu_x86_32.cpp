@@ -14,6 +14,9 @@ bool has_ssse3() {
     return __builtin_cpu_supports("ssse3");
 }
 
+// Positions in the table below.
+enum : std::size_t { portable, sse2, ssse3 };
+
 } // namespace
 
 extern const sha512_block_entry sha512_block_table[] = {
@@ -23,8 +26,8 @@ extern const sha512_block_entry sha512_block_table[] = {
 };
 extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
 
-sha512_block_function sha512_best_block_function() {
-    if (has_ssse3()) return sha512_block_ssse3;
-    if (has_sse2()) return sha512_block_sse2;
-    return sha512_block_portable;
+const sha512_block_entry* sha512_best_block_entry() {
+    if (has_ssse3()) return &sha512_block_table[ssse3];
+    if (has_sse2()) return &sha512_block_table[sse2];
+    return &sha512_block_table[portable];
 }

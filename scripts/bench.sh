@@ -24,15 +24,16 @@ build_native() {
   cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench >/dev/null
   # quillsum itself where it builds; the whole-file timing falls back to
   # quill_file_bench (the same fingerprint code without the tool) otherwise.
-  [ ! -f tool/CMakeLists.txt ] || cmake --build "$native" -j2 --target quillsum >/dev/null 2>&1 ||
+  [ ! -f tool/CMakeLists.txt ] || cmake --build "$native" -j2 --target quillsum >/dev/null ||
     echo "quillsum did not build: timing quill_file_bench instead" >&2
 }
 
 # Google Benchmark with paired repetitions: every benchmark runs $reps times,
 # interleaved at random, and each ratio is a median over the repetitions.
+# The console table goes; errors and warnings (stderr) stay.
 run_engine_bench() { # binary json
   "$1" --benchmark_repetitions=$reps --benchmark_enable_random_interleaving=true \
-    --benchmark_min_time=0.05 --benchmark_out="$2" --benchmark_out_format=json >/dev/null 2>&1
+    --benchmark_min_time=0.05 --benchmark_out="$2" --benchmark_out_format=json >/dev/null
 }
 
 ratio_table() { # json title [sha512sum MB/s]
@@ -42,14 +43,15 @@ from collections import defaultdict
 doc = json.load(open(sys.argv[1])); title = sys.argv[2]
 baseline = float(sys.argv[3]) if len(sys.argv) > 3 else None
 runs = defaultdict(dict)  # (name, size) -> repetition -> bytes/s
+registered = {}  # name -> the order the benchmark registered it in
 for b in doc["benchmarks"]:
     if b.get("run_type") != "iteration": continue
     name, size = b["run_name"].rsplit("/", 1)
     runs[(name, int(size))][b.get("repetition_index", 0)] = b["bytes_per_second"]
-names = ["openssl", "engine"]
-for (name, _) in sorted(runs, key=lambda k: ["portable", "sse2", "ssse3", "avx2"].index(k[0][6:])
-                        if k[0].startswith("block:") else -1):
-    if name not in names: names.append(name)
+    registered[name] = min(registered.get(name, b["family_index"]), b["family_index"])
+# Columns in registration order: openssl, engine, then the block functions in
+# the engine's table order.
+names = sorted(registered, key=registered.get)
 sizes = sorted({s for (_, s) in runs})
 ctx = doc["context"]
 print(f"\n{title}")
@@ -90,37 +92,41 @@ if want file; then
   quill=$native/bench/quill_file_bench
   [ -x "$native/tool/quillsum" ] && quill=$native/tool/quillsum
   # setsid: no controlling terminal, so quillsum has no key to wait for;
-  # -i: quillsum exits with status 1 on every path.
+  # -i: quillsum exits with status 1 on every path. Each command is named, so
+  # that no path (which may hold blanks) is parsed back out of the results.
+  # hyperfine -N splits a command into words as a shell would: %q quotes.
   hyperfine -N -i --warmup 1 --runs 5 --export-json "$data/file.json" \
-    "setsid -w $quill $file" "setsid -w sha512sum $file" \
-    "setsid -w openssl dgst -sha512 $file" >/dev/null
+    -n "$(basename "$quill")" "$(printf '%q ' setsid -w "$quill" "$file")" \
+    -n sha512sum "$(printf '%q ' setsid -w sha512sum "$file")" \
+    -n openssl "$(printf '%q ' setsid -w openssl dgst -sha512 "$file")" >/dev/null
   python3 - "$data/file.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-med = {x["command"].split()[2].rsplit("/", 1)[-1]: x["median"] for x in r}
-ossl = med["openssl"]
-print("\nwhole file, 1 GiB in the page cache (hyperfine, median of 5 runs)")
-print("| program | seconds | MB/s | time / openssl dgst | user s | system s |")
-print("| --- | --- | --- | --- | --- | --- |")
+med = {x["command"]: x["median"] for x in r}
+# CPU time (user + system): a loaded machine disturbs it less than the
+# elapsed time, so the ratios are taken on it.
+cpu = {x["command"]: x["user"] + x["system"] for x in r}
+print("\nwhole file, 1 GiB in the page cache (hyperfine, 5 runs: seconds the median, user "
+      "and system the means)")
+print("| program | seconds | user s | system s | CPU s | CPU / openssl dgst | CPU / sha512sum |")
+print("| --- | --- | --- | --- | --- | --- | --- |")
 for x in r:
-    name = x["command"].split()[2].rsplit("/", 1)[-1]; t = med[name]
-    print(f"| {name} | {t:.3f} | {1073741824 / t / 1e6:.0f} | {t / ossl:.2f}x "
-          f"| {x['user']:.2f} | {x['system']:.2f} |")
-# The engine table compares against sha512sum's CPU time, which a loaded
-# machine disturbs less than the elapsed time.
-cpu = {x["command"].split()[2].rsplit("/", 1)[-1]: x["user"] + x["system"] for x in r}
-print("CPU time (user + system) / openssl dgst: " +
-      ", ".join(f"{n} {t / cpu['openssl']:.2f}x" for n, t in cpu.items()))
+    name = x["command"]
+    print(f"| {name} | {med[name]:.3f} | {x['user']:.2f} | {x['system']:.2f} | {cpu[name]:.2f} "
+          f"| {cpu[name] / cpu['openssl']:.2f}x | {cpu[name] / cpu['sha512sum']:.2f}x |")
 with open(sys.argv[1] + ".sha512sum", "w") as f: f.write(str(1073741824 / cpu["sha512sum"] / 1e6))
 PY
   sha512sum_mbs=$(cat "$data/file.json.sha512sum")
   echo
   echo "peak memory (maximum resident set size, /usr/bin/time -v)"
-  for cmd in "$quill" sha512sum "openssl dgst -sha512"; do
-    kb=$( { setsid -w /usr/bin/time -v $cmd "$file" >/dev/null || true; } 2>&1 |
-      awk -F': ' '/Maximum resident/ {print $2}')
-    echo "  $(basename "${cmd%% *}"): $kb KiB"
-  done
+  peak() { # name command...
+    local name=$1; shift
+    setsid -w /usr/bin/time -v -o "$data/time.txt" "$@" "$file" >/dev/null || true
+    echo "  $name: $(awk -F': ' '/Maximum resident/ {print $2}' "$data/time.txt") KiB"
+  }
+  peak "$(basename "$quill")" "$quill"
+  peak sha512sum sha512sum
+  peak openssl openssl dgst -sha512
 fi
 
 if want engine; then

@@ -1,7 +1,8 @@
 // Each block function the build has, reached directly through the engine's
-// internal list: record for record the same as the portable one, and whole
-// messages (the NIST vectors, every split) through the engine's buffering
-// with that block function. A function this processor cannot run is skipped.
+// internal list: record for record the same as the portable one, single
+// blocks and runs of blocks through its multi-block form, and whole messages
+// (the NIST vectors, every split) through the engine's buffering with that
+// block function. A function this processor cannot run is skipped.
 #include "sha512_blocks.h"
 #include "support/digest.h"
 #include "support/engine_cases.h"
@@ -45,18 +46,18 @@ sha512_context random_record(std::mt19937& rng) {
 // The digest of the message through the engine's update and padding with
 // the given block function, fed in pieces of the given lengths (the last
 // piece takes the rest).
-bytes digest_with(sha512_block_function run, const unsigned char* data, std::size_t length,
+bytes digest_with(const sha512_block_entry& entry, const unsigned char* data, std::size_t length,
                   const std::vector<std::size_t>& pieces = {}) {
     sha512_context context;
     sha512_init(&context);
     std::size_t at = 0;
     for (std::size_t n : pieces) {
         n = std::min(n, length - at);
-        sha512_update_with(&context, data + at, static_cast<std::uint32_t>(n), run);
+        sha512_update_with(&context, data + at, static_cast<std::uint32_t>(n), entry);
         at += n;
     }
-    sha512_update_with(&context, data + at, static_cast<std::uint32_t>(length - at), run);
-    sha512_pad_with(&context, run);
+    sha512_update_with(&context, data + at, static_cast<std::uint32_t>(length - at), entry);
+    sha512_pad_with(&context, entry.run);
     bytes digest(64);
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j)
@@ -64,9 +65,9 @@ bytes digest_with(sha512_block_function run, const unsigned char* data, std::siz
     return digest;
 }
 
-bytes digest_with(sha512_block_function run, const bytes& message,
+bytes digest_with(const sha512_block_entry& entry, const bytes& message,
                   const std::vector<std::size_t>& pieces = {}) {
-    return digest_with(run, message.data(), message.size(), pieces);
+    return digest_with(entry, message.data(), message.size(), pieces);
 }
 
 class BlockFunction : public testing::TestWithParam<std::size_t> {
@@ -75,8 +76,10 @@ class BlockFunction : public testing::TestWithParam<std::size_t> {
         const sha512_block_entry& entry = block_entry(GetParam());
         if (!entry.usable()) GTEST_SKIP() << "this processor lacks what " << entry.name << " needs";
         run = entry.run;
+        functions = &entry;
     }
     sha512_block_function run = nullptr;
+    const sha512_block_entry* functions = nullptr;
 };
 
 std::string block_function_name(const testing::TestParamInfo<std::size_t>& info) {
@@ -149,6 +152,70 @@ TEST_P(BlockFunction, WholeRecordMatchesPortableOnRandomBlocksAndStates) {
         run(&actual, actual.buffer);
         ASSERT_EQ(std::memcmp(&actual, &expected, sizeof expected), 0)
             << "own buffer, round " << round;
+
+        // The same single block through the multi-block entry.
+        expected = start;
+        sha512_block_portable(&expected, block);
+        actual = start;
+        sha512_run_blocks(&actual, block, 1, *functions);
+        ASSERT_EQ(std::memcmp(&actual, &expected, sizeof expected), 0) << "run of 1, " << round;
+    }
+}
+
+// Runs of whole blocks through the multi-block entry (its own form, or the
+// loop for a function without one) against the portable function block by
+// block: the state and W64..W79 of the last block in the buffer, byte for
+// byte, at every alignment, with the blocks only read. Lengths cover one and
+// two blocks, odd counts (the last block alone) and long runs.
+TEST_P(BlockFunction, RunsOfBlocksMatchPortableBlockByBlock) {
+    std::mt19937 rng(static_cast<unsigned>(31 + GetParam()));
+    for (std::size_t count : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 16u, 33u, 100u}) {
+        for (unsigned offset : {0u, 1u, 8u, 13u}) {
+            std::vector<unsigned char> storage(128 * count + 16);
+            unsigned char* blocks = storage.data() + offset;
+            for (std::size_t i = 0; i < 128 * count; ++i)
+                blocks[i] = static_cast<unsigned char>(rng());
+            const std::vector<unsigned char> before = storage;
+
+            const sha512_context start = random_record(rng);
+            sha512_context expected = start;
+            for (std::size_t i = 0; i < count; ++i)
+                sha512_block_portable(&expected, blocks + 128 * i);
+            sha512_context actual = start;
+            sha512_run_blocks(&actual, blocks, count, *functions);
+            ASSERT_EQ(std::memcmp(&actual, &expected, sizeof expected), 0)
+                << count << " blocks at offset " << offset;
+            ASSERT_EQ(storage, before) << "the blocks must only be read";
+        }
+    }
+}
+
+// Updates whose whole blocks reach the multi-block entry in runs that start
+// right after a buffered block is completed and end exactly on a block
+// boundary (nothing left buffered), or one byte short or past it; the record
+// afterwards matches the portable function's, buffer included.
+TEST_P(BlockFunction, UpdatesEndingOnABlockBoundaryMatchPortable) {
+    std::size_t count = 0;
+    const sha512_block_entry& portable = sha512_block_functions(&count)[0];
+    const bytes message = pattern251(128 * 9 + 1);
+    for (std::size_t head : {0u, 1u, 64u, 127u, 128u}) {
+        for (std::size_t end : {128u * 9 - 1, 128u * 9, 128u * 9 + 1}) {
+            if (head > end) continue;
+            sha512_context expected;
+            sha512_init(&expected);
+            sha512_update_with(&expected, message.data(), static_cast<std::uint32_t>(head),
+                               portable);
+            sha512_update_with(&expected, message.data() + head,
+                               static_cast<std::uint32_t>(end - head), portable);
+            sha512_context actual;
+            sha512_init(&actual);
+            sha512_update_with(&actual, message.data(), static_cast<std::uint32_t>(head),
+                               *functions);
+            sha512_update_with(&actual, message.data() + head,
+                               static_cast<std::uint32_t>(end - head), *functions);
+            ASSERT_EQ(std::memcmp(&actual, &expected, sizeof expected), 0)
+                << "head " << head << ", end " << end;
+        }
     }
 }
 
@@ -169,7 +236,7 @@ TEST_P(BlockFunction, CavpShortAndLongMessages) {
         const std::vector<msg_vector> vectors = read_msg_vectors(name);
         ASSERT_GE(vectors.size(), 128u) << name;
         for (const msg_vector& v : vectors)
-            ASSERT_EQ(to_hex(digest_with(run, v.message)), v.digest_hex)
+            ASSERT_EQ(to_hex(digest_with(*functions, v.message)), v.digest_hex)
                 << name << " length " << v.message.size();
     }
 }
@@ -181,7 +248,7 @@ TEST_P(BlockFunction, CavpMonteCarlo) {
     for (std::size_t j = 0; j < 100; ++j) {
         const bytes md =
             monte_carlo_checkpoint(seed, [&](const unsigned char* data, std::size_t n) {
-                return digest_with(run, data, n);
+                return digest_with(*functions, data, n);
             });
         ASSERT_EQ(to_hex(md), monte.checkpoints[j]) << "checkpoint " << j;
         seed = md;
@@ -195,7 +262,7 @@ TEST_P(BlockFunction, PaddingEdgesMatchPublishedDigests) {
             c.name != "empty")
             continue;
         ++seen;
-        EXPECT_EQ(to_hex(digest_with(run, c.message)), c.d1_hex) << c.name;
+        EXPECT_EQ(to_hex(digest_with(*functions, c.message)), c.d1_hex) << c.name;
     }
     EXPECT_GE(seen, 12);
 }
@@ -205,20 +272,21 @@ TEST_P(BlockFunction, EveryTwoPieceSplitMatchesTheDispatchedEngine) {
         const bytes message = pattern251(length);
         const bytes expected = sha512_of(message);
         for (std::size_t cut = 0; cut <= length; ++cut)
-            ASSERT_EQ(digest_with(run, message, {cut}), expected) << length << " split at " << cut;
+            ASSERT_EQ(digest_with(*functions, message, {cut}), expected)
+                << length << " split at " << cut;
     }
 }
 
 TEST_P(BlockFunction, NamedAndRandomPiecesMatchTheDispatchedEngine) {
     for (const piece_shape& s : named_piece_shapes()) {
         const bytes message = pattern251(s.length);
-        EXPECT_EQ(digest_with(run, message, s.pieces), sha512_of(message)) << s.length;
+        EXPECT_EQ(digest_with(*functions, message, s.pieces), sha512_of(message)) << s.length;
     }
     std::mt19937 rng(20261213);
     for (int round = 0; round < 50; ++round) {
         const bytes message = pattern251(rng() % 70000);
         const std::vector<std::size_t> pieces = random_pieces(rng, message.size());
-        ASSERT_EQ(digest_with(run, message, pieces), sha512_of(message)) << message.size();
+        ASSERT_EQ(digest_with(*functions, message, pieces), sha512_of(message)) << message.size();
     }
 }
 

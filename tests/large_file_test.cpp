@@ -21,10 +21,12 @@ constexpr std::uint64_t hole_end = (std::uint64_t(1) << 32) + 12345;
 // portable block function (the file path uses the one chosen for this
 // processor): D12 without files.
 std::string chain_from_memory(const bytes& head, const bytes& tail) {
+    std::size_t count = 0;
+    const sha512_block_entry& portable = sha512_block_functions(&count)[0];
     sha512_context context;
     sha512_init(&context);
     const auto feed = [&](const unsigned char* data, std::uint64_t n) {
-        sha512_update_with(&context, data, static_cast<std::uint32_t>(n), sha512_block_portable);
+        sha512_update_with(&context, data, static_cast<std::uint32_t>(n), portable);
     };
     feed(head.data(), head.size());
     const bytes zeros(1 << 20);

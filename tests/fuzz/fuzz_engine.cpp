@@ -33,13 +33,13 @@ template <typename Feed> void for_each_piece(const pieces& p, Feed feed) {
     feed(p.message + at, p.length - at);
 }
 
-void digest_through(const pieces& p, sha512_block_function block, unsigned char digest[64]) {
+void digest_through(const pieces& p, const sha512_block_entry& entry, unsigned char digest[64]) {
     sha512_context context;
     sha512_init(&context);
     for_each_piece(p, [&](const std::uint8_t* data, std::size_t n) {
-        sha512_update_with(&context, data, static_cast<std::uint32_t>(n), block);
+        sha512_update_with(&context, data, static_cast<std::uint32_t>(n), entry);
     });
-    sha512_pad_with(&context, block);
+    sha512_pad_with(&context, entry.run);
     for (int i = 0; i < 8; ++i)
         quill::store64_be(digest + 8 * i, context.state[i]);
 }
@@ -72,12 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text[2 * i] != digits[ours[i] >> 4] || text[2 * i + 1] != digits[ours[i] & 15])
             std::abort();
 
-    // Each block function on its own.
+    // Each block function on its own, runs of whole blocks through its
+    // multi-block form where it has one.
     std::size_t count = 0;
     const sha512_block_entry* blocks = sha512_block_functions(&count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!blocks[i].usable()) continue;
-        digest_through(p, blocks[i].run, ours);
+        digest_through(p, blocks[i], ours);
         if (std::memcmp(ours, theirs, 64) != 0) std::abort();
     }
     return 0;

@@ -1,0 +1,240 @@
+// The x86-64 block functions that stage the message schedule on the stack:
+// the schedule of one block (128-bit vectors) or of two blocks at once (one
+// block per 128-bit lane of a 256-bit vector) is computed in vector
+// registers, K is added, and W+K is stored in a staging area from which the
+// rounds, in general registers, take one word per round as a memory operand.
+// The schedule work of both blocks runs beside the rounds of the first; the
+// second block's rounds then only read the staging area.
+//
+// Included by one file per instruction set (sha512_block_avx2.cpp,
+// sha512_block_avx512.cpp), which supplies the vector operations as a struct
+// (see those files); every name here has internal linkage, so no code built
+// for one instruction set is shared with a file built for another.
+//
+// Contract beyond sha512_transform's: the staging area belongs to the
+// caller's frame (staging_words below), the rounds read the caller's blocks
+// only, and after the call the record's buffer holds W64..W79 of the last
+// block, as the portable function leaves it.
+#ifndef QUILL_ENGINE_SHA512_BLOCK_STAGED_H
+#define QUILL_ENGINE_SHA512_BLOCK_STAGED_H
+
+#include "sha512_blocks.h"
+#include "sha512_inline.h"
+#include "wipe.h"
+
+#include <immintrin.h>
+
+namespace {
+namespace staged {
+
+using u64 = std::uint64_t;
+
+// W+K of 80 rounds for up to two blocks: 1280 bytes.
+constexpr std::size_t staging_words = 2 * 80;
+
+QUILL_INLINE u64 rotr(u64 x, int n) { return (x >> n) | (x << (64 - n)); }
+
+// One round; only d and h change, the caller rotates the roles of a..h.
+// Ch's two terms have no bits in common, so they are added, not xored, which
+// lets the sum start before Sigma1(e) is ready.
+QUILL_INLINE void round(u64 a, u64 b, u64 c, u64& d, u64 e, u64 f, u64 g, u64& h, u64 wk) {
+    const u64 s1 = rotr(e, 14) ^ rotr(e, 18) ^ rotr(e, 41);
+    const u64 s0 = rotr(a, 28) ^ rotr(a, 34) ^ rotr(a, 39);
+    const u64 t1 = (h + wk + (e & f) + (~e & g)) + s1;
+    d += t1;
+    h = t1 + s0 + (((a ^ b) & (b ^ c)) ^ b);
+}
+
+struct state {
+    u64 a, b, c, d, e, f, g, h;
+};
+
+QUILL_INLINE state load_state(const sha512_context* context) {
+    const u64* s = context->state;
+    return {s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]};
+}
+
+QUILL_INLINE void add_state(sha512_context* context, const state& x) {
+    u64* s = context->state;
+    s[0] += x.a, s[1] += x.b, s[2] += x.c, s[3] += x.d;
+    s[4] += x.e, s[5] += x.f, s[6] += x.g, s[7] += x.h;
+}
+
+// Eight rounds t..t+7 (t a multiple of 8) of the block in `lane`, whose W+K
+// sit in the staging area in pairs of words, `lanes` pairs per two rounds.
+template <unsigned lanes>
+QUILL_INLINE void eight_rounds(state& x, const u64* wk, unsigned lane, unsigned t) {
+    const u64* p = wk + lanes * t + 2 * lane;
+    // Hidden from the optimiser, so that each round reads its word from the
+    // staging area as a memory operand instead of the compiler keeping
+    // (and spilling) copies of the vectors it stored there.
+    __asm__("" : "+r"(p));
+    auto& [a, b, c, d, e, f, g, h] = x;
+    round(a, b, c, d, e, f, g, h, p[0]);
+    round(h, a, b, c, d, e, f, g, p[1]);
+    round(g, h, a, b, c, d, e, f, p[2 * lanes]);
+    round(f, g, h, a, b, c, d, e, p[2 * lanes + 1]);
+    round(e, f, g, h, a, b, c, d, p[4 * lanes]);
+    round(d, e, f, g, h, a, b, c, p[4 * lanes + 1]);
+    round(c, d, e, f, g, h, a, b, p[6 * lanes]);
+    round(b, c, d, e, f, g, h, a, p[6 * lanes + 1]);
+}
+
+// The ring of the last sixteen schedule words, W(t+2i), W(t+2i+1) in w[i]
+// (one pair per lane).
+template <typename ops> struct ring { typename ops::vector w[8]; };
+
+// W(t), W(t+1) for t >= 16 (t % 16 = 2i), renewed in the pair that held
+// W(t-16), W(t-15); W(t-15), W(t-14) and W(t-7), W(t-6) straddle two pairs.
+template <typename ops> QUILL_INLINE void next_pair(ring<ops>& r, unsigned i) {
+    auto* w = r.w;
+    const auto w15 = ops::straddle(w[i], w[(i + 1) & 7]);
+    const auto w7 = ops::straddle(w[(i + 4) & 7], w[(i + 5) & 7]);
+    w[i] = ops::add(ops::add(w[i], ops::small_sigma0(w15)),
+                    ops::add(w7, ops::small_sigma1(w[(i + 7) & 7])));
+}
+
+// Stores W+K of pair i of rounds t..t+15 to the staging area; k is
+// sha512_round_constants.
+template <typename ops>
+QUILL_INLINE void stage_pair(u64* wk, const ring<ops>& r, const u64* k, unsigned t, unsigned i) {
+    ops::store(wk + ops::lanes * (t + 2 * i),
+               ops::add(r.w[i], ops::round_constants(k + t + 2 * i)));
+}
+
+// Hashes ops::lanes consecutive blocks at `in` into the record, staging W+K
+// in `wk` (at least ops::lanes * 80 words, 32-byte aligned).
+template <typename ops>
+QUILL_INLINE void hash_blocks(sha512_context* context, const unsigned char* in, u64* wk) {
+    // The constants through a pointer the optimiser cannot see into: left to
+    // itself it folds them into vector constants and spills those.
+    const u64* k = sha512_round_constants;
+    __asm__("" : "+r"(k));
+    ring<ops> r;
+#pragma GCC unroll 8
+    for (unsigned i = 0; i < 8; ++i) {
+        r.w[i] = ops::load_big_endian(in, i);
+        stage_pair(wk, r, k, 0, i);
+    }
+    state x = load_state(context);
+    // Rounds t-16..t-1 of the first block, each eight beside the schedule
+    // of the next four pairs. The ring's eight pairs make one pass of this
+    // loop, unrolled; the passes are not, which keeps the code small (the
+    // function gained nothing from more unrolling, and unrolling the second
+    // block's rounds too made it slower).
+#pragma GCC unroll 1
+    for (unsigned t = 16; t < 80; t += 16) {
+#pragma GCC unroll 2
+        for (unsigned i = 0; i < 8; i += 4) {
+#pragma GCC unroll 4
+            for (unsigned j = i; j < i + 4; ++j) {
+                next_pair(r, j);
+                stage_pair(wk, r, k, t, j);
+            }
+            eight_rounds<ops::lanes>(x, wk, 0, t - 16 + 2 * i);
+        }
+    }
+    eight_rounds<ops::lanes>(x, wk, 0, 64);
+    eight_rounds<ops::lanes>(x, wk, 0, 72);
+    add_state(context, x);
+
+    for (unsigned lane = 1; lane < ops::lanes; ++lane) {
+        x = load_state(context);
+        for (unsigned t = 0; t < 80; t += 8)
+            eight_rounds<ops::lanes>(x, wk, lane, t);
+        add_state(context, x);
+    }
+    // W64..W79 of the last block, slot t % 16, as the portable function
+    // leaves them.
+    for (unsigned i = 0; i < 8; ++i)
+        ops::store_last_lane(context->buffer + 16 * i, r.w[i]);
+}
+
+// The block functions of one instruction set: `one` serves sha512_transform
+// (a single block, which may be the record's buffer), `many` a run of whole
+// blocks, two at a time and an odd last one alone.
+template <typename one_lane>
+QUILL_INLINE void one_block(sha512_context* context, const unsigned char* block) {
+    alignas(32) u64 wk[80];
+    hash_blocks<one_lane>(context, block, wk);
+    quill::secure_wipe(wk, sizeof wk);
+}
+
+template <typename one_lane, typename two_lanes>
+QUILL_INLINE void many_blocks(sha512_context* context, const unsigned char* blocks,
+                              std::size_t count) {
+    if (count == 0) return;
+    alignas(32) u64 wk[staging_words];
+    for (; count >= 2; count -= 2, blocks += 256)
+        hash_blocks<two_lanes>(context, blocks, wk);
+    if (count == 1) hash_blocks<one_lane>(context, blocks, wk);
+    quill::secure_wipe(wk, sizeof wk);
+}
+
+// The vector operations shared by the 128- and 256-bit forms of one
+// instruction set, given the two sigmas for each width.
+struct lanes_128 {
+    using vector = __m128i;
+    static constexpr unsigned lanes = 1;
+    static QUILL_INLINE vector add(vector x, vector y) { return _mm_add_epi64(x, y); }
+    static QUILL_INLINE vector straddle(vector lo, vector hi) { return _mm_alignr_epi8(hi, lo, 8); }
+    static QUILL_INLINE vector load_big_endian(const unsigned char* in, unsigned i) {
+        const vector reverse_each_word =
+            _mm_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const vector*>(in + 16 * i)),
+                                reverse_each_word);
+    }
+    static QUILL_INLINE vector round_constants(const u64* k) {
+        return _mm_load_si128(reinterpret_cast<const vector*>(k));
+    }
+    static QUILL_INLINE void store(u64* p, vector x) {
+        _mm_store_si128(reinterpret_cast<vector*>(p), x);
+    }
+    static QUILL_INLINE void store_last_lane(unsigned char* p, vector x) {
+        _mm_storeu_si128(reinterpret_cast<vector*>(p), x);
+    }
+};
+
+// Two blocks: the first block's words in the low 128-bit lane, the second's
+// in the high one.
+struct lanes_256 {
+    using vector = __m256i;
+    static constexpr unsigned lanes = 2;
+    static QUILL_INLINE vector add(vector x, vector y) { return _mm256_add_epi64(x, y); }
+    static QUILL_INLINE vector straddle(vector lo, vector hi) {
+        return _mm256_alignr_epi8(hi, lo, 8);
+    }
+    static QUILL_INLINE vector load_big_endian(const unsigned char* in, unsigned i) {
+        const vector reverse_each_word =
+            _mm256_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                            13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 128 + 16 * i));
+        return _mm256_shuffle_epi8(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), reverse_each_word);
+    }
+    static QUILL_INLINE vector round_constants(const u64* k) {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(k)));
+    }
+    static QUILL_INLINE void store(u64* p, vector x) {
+        _mm256_store_si256(reinterpret_cast<vector*>(p), x);
+    }
+    static QUILL_INLINE void store_last_lane(unsigned char* p, vector x) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_extracti128_si256(x, 1));
+    }
+};
+
+// A width's operations with an instruction set's sigmas added.
+template <typename width, typename sigmas> struct with_sigmas : width {
+    static QUILL_INLINE typename width::vector small_sigma0(typename width::vector x) {
+        return sigmas::small_sigma0(x);
+    }
+    static QUILL_INLINE typename width::vector small_sigma1(typename width::vector x) {
+        return sigmas::small_sigma1(x);
+    }
+};
+
+} // namespace staged
+} // namespace
+
+#endif
