@@ -36,6 +36,8 @@ sha512_block_function sha512_best_block_function();
 void sha512_block_portable(sha512_context* context, const unsigned char* block);
 void sha512_block_sse2(sha512_context* context, const unsigned char* block);
 void sha512_block_ssse3(sha512_context* context, const unsigned char* block);
+void sha512_block_avx(sha512_context* context, const unsigned char* block);
+void sha512_block_mmx(sha512_context* context, const unsigned char* block);
 void sha512_block_avx2(sha512_context* context, const unsigned char* block);
 
 // sha512_update and sha512_pad with the given block function instead of the

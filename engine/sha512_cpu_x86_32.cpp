@@ -13,6 +13,12 @@ bool has_ssse3() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("ssse3");
 }
+// libgcc's answer for "avx" already asks XGETBV: it reports AVX only when
+// CPUID has OSXSAVE and XCR0 shows the system saving the XMM and YMM state.
+bool has_avx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
 
 } // namespace
 
@@ -20,6 +26,8 @@ extern const sha512_block_entry sha512_block_table[] = {
     {"portable", sha512_block_portable, sha512_usable_everywhere},
     {"sse2", sha512_block_sse2, has_sse2},
     {"ssse3", sha512_block_ssse3, has_ssse3},
+    {"avx", sha512_block_avx, has_avx},
+    {"mmx", sha512_block_mmx, has_ssse3},
 };
 extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
 

@@ -31,8 +31,9 @@ import tempfile
 QEMU = "qemu-i386-static"
 MCA = "llvm-mca-15"
 LIBCRYPTO = "/usr/lib/i386-linux-gnu/libcrypto.so.3"
-# How far past the entry the log reaches: more than any block function's code.
-FUNCTION_SPAN = 0x8000
+# How far either side of the entry the log reaches: enough for a block
+# function's code and whatever it calls in its own file's neighbourhood.
+FUNCTION_SPAN = 0x10000
 
 GPR = {}
 for full, parts in {
@@ -212,7 +213,7 @@ def run_traced(binary, name, start):
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "qemu.log")
         subprocess.run([QEMU, "-one-insn-per-tb", "-d", "in_asm,exec,cpu,nochain",
-                        "-dfilter", f"0x{start:x}+0x{FUNCTION_SPAN:x}", "-D", log, binary, name],
+                        "-dfilter", f"0x{start - FUNCTION_SPAN:x}+0x{2 * FUNCTION_SPAN:x}", "-D", log, binary, name],
                        check=True, stdout=subprocess.DEVNULL)
         texts, executed = {}, []
         pending = None
