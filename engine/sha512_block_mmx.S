@@ -1,4 +1,4 @@
-// The register-lean 32-bit block function's body: the rounds in the eight MMX
+// The register-lean 32-bit block function's body: the rounds in MMX
 // registers, the message schedule two words at a time in XMM registers
 // (SSSE3). Sixteen registers in all, against eight for the intrinsics, whose
 // compiled form keeps spilling the new e on the round's critical path.
@@ -8,9 +8,14 @@
 // cdecl, for i686 ELF (Linux) and PE (mingw, whose C symbols take a leading
 // underscore). `schedule` is the record's 128-byte buffer: slot t % 16 holds
 // W(t), so that W64..W79 stay there afterwards. The block is only read and
-// may be the buffer itself. The stack needs only 4-byte alignment: every
-// access to it is an 8-byte MMX one, and XMM memory accesses are unaligned
-// ones. Ends with emms.
+// may be the buffer itself. The frame is realigned to 16 bytes, so the stack
+// needs only 4-byte alignment; the record's buffer is reached with unaligned
+// accesses. Ends with emms.
+//
+// What bounds this code on a current processor is the number of vector
+// operations, not loads: so every word a round only reads (b, c, d, f, g, h)
+// comes from memory, where each round leaves its new a and e, and a copy of a
+// register is made by a second load wherever the value is in memory anyway.
 
 #if defined(_WIN32) || defined(__CYGWIN__)
 #define SYMBOL(name) _##name
@@ -18,133 +23,142 @@
 #define SYMBOL(name) name
 #endif
 
-// Six of a..h live in MMX registers and rotate names from round to round; d
-// and h, the two words a round only reads once before replacing, live in two
-// stack slots. Each round stores the c it is done with as the next round's
-// d, and its g as the next round's h.
-#define D_SLOT 0(%esp)
-#define H_SLOT 8(%esp)
-#define FRAME 32 // the two slots and the byte-reversal mask
-#define MASK 16(%esp)
+// Frame: a(n) and e(n), the words rounds n made, in rings of four (round n
+// finds b = a(n-2), c = a(n-3), d = a(n-4), likewise f, g, h); a(n) ^ a(n-1)
+// in a ring of two, for the next round's Maj; the byte-reversal mask.
+#define A_RING(n) (8 * ((n) % 4))(%esp)
+#define E_RING(n) (32 + 8 * ((n) % 4))(%esp)
+#define AB_RING(n) (64 + 8 * ((n) % 2))(%esp)
+#define MASK 80(%esp)
+#define FRAME 96
 
-#define ARG_STATE (FRAME + 20)(%esp)
-#define ARG_BLOCK (FRAME + 24)(%esp)
-#define ARG_SCHEDULE (FRAME + 28)(%esp)
-#define ARG_K (FRAME + 32)(%esp)
+// %edi: the schedule (the record's buffer); %ebp: the round constants;
+// %ebx: the caller's stack pointer.
+#define W_SLOT(t) (8 * ((t) % 16))(%edi)
+#define K_WORD(t) (8 * (t))(%ebp)
 
-// %edi: the schedule (record's buffer); %ebp: the round constants.
-
-// One round. a, b, c, e, f, g: the MMX registers holding those words; s, t:
-// two free ones. Leaves the new a in s and the new e in t; c and g become the
-// next round's free registers. new e = d + T1 = (h + W + K + d + Ch) + Sigma1(e),
-// new a = T1 + Sigma0(a) + Maj = new e + (Sigma0(a) + Maj - d).
-.macro ROUND a, b, c, e, f, g, s, t, n
-	movq	H_SLOT, \t
-	paddq	(8 * ((\n) % 16))(%edi), \t
-	paddq	(8 * (\n))(%ebp), \t
-	movq	\g, H_SLOT
-	paddq	D_SLOT, \t		// t = h + W + K + d
-	pxor	\f, \g
-	pand	\e, \g
-	pxor	H_SLOT, \g		// g = Ch(e, f, g), the old g reread
-	paddq	\g, \t
-	// Sigma1(e) = e ror 14 ^ e ror 18 ^ e ror 41, right and left chains
-	movq	\e, \s
-	psrlq	$14, \s
-	movq	\s, \g
-	psrlq	$4, \g
-	pxor	\g, \s
-	psrlq	$23, \g
-	pxor	\g, \s
-	movq	\e, \g
-	psllq	$23, \g
-	pxor	\g, \s
-	psllq	$23, \g
-	pxor	\g, \s
-	psllq	$4, \g
-	pxor	\g, \s
-	paddq	\s, \t			// t = new e
-	// Maj(a, b, c) = (a & (b | c)) | (b & c)
-	movq	\b, \s
-	por	\c, \s
-	pand	\a, \s
-	movq	\b, \g
-	pand	\c, \g
-	por	\g, \s
-	psubq	D_SLOT, \s
-	movq	\c, D_SLOT
-	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39, in c
-	movq	\a, \c
-	psrlq	$28, \c
-	movq	\c, \g
-	psrlq	$6, \g
-	pxor	\g, \c
-	psrlq	$5, \g
-	pxor	\g, \c
-	movq	\a, \g
-	psllq	$25, \g
-	pxor	\g, \c
-	psllq	$5, \g
-	pxor	\g, \c
-	psllq	$6, \g
-	pxor	\g, \c
-	paddq	\c, \s
-	paddq	\t, \s			// s = new a
+// Round n, n + 4 written so that no index goes negative: a and e (the words
+// of round n - 1) in registers, which the round destroys; leaves the new a in
+// s and the new e in t, and both in the rings.
+//   new e = d + T1 = (h + W + K + d + Ch(e, f, g)) + Sigma1(e)
+//   new a = T1 + Sigma0(a) + Maj(a, b, c) = new e + (Maj - d) + Sigma0(a)
+//   Maj(a, b, c) = ((a ^ b) & (b ^ c)) ^ b, b ^ c being the last round's a ^ b
+.macro ROUND a, e, s, t, n
+	movq	E_RING((\n) + 4), \t		// h
+	paddq	W_SLOT(\n), \t
+	paddq	K_WORD(\n), \t
+	paddq	A_RING((\n) + 4), \t		// + d
+	movq	E_RING((\n) + 2), %mm4		// f
+	pxor	E_RING((\n) + 1), %mm4		// ^ g
+	pand	\e, %mm4
+	pxor	E_RING((\n) + 1), %mm4		// Ch(e, f, g)
+	paddq	%mm4, \t
+	// Sigma1(e) = e ror 14 ^ e ror 18 ^ e ror 41, in %mm4
+	movq	\e, %mm4
+	psrlq	$14, %mm4
+	movq	%mm4, %mm5
+	psrlq	$4, %mm5
+	pxor	%mm5, %mm4
+	psrlq	$23, %mm5
+	pxor	%mm5, %mm4
+	psllq	$23, \e
+	movq	\e, %mm5
+	psllq	$23, \e
+	pxor	\e, %mm5
+	psllq	$4, \e
+	pxor	\e, %mm5
+	pxor	%mm5, %mm4
+	paddq	%mm4, \t			// new e
+	movq	\t, E_RING(\n)
+	// Maj(a, b, c) - d, in s
+	movq	A_RING((\n) + 2), \s		// b
+	pxor	\a, \s
+	movq	\s, AB_RING(\n)
+	pand	AB_RING((\n) + 1), \s
+	pxor	A_RING((\n) + 2), \s		// Maj
+	psubq	A_RING((\n) + 4), \s		// - d
+	paddq	\t, \s
+	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39, in %mm6
+	movq	\a, %mm6
+	psrlq	$28, %mm6
+	movq	%mm6, %mm7
+	psrlq	$6, %mm7
+	pxor	%mm7, %mm6
+	psrlq	$5, %mm7
+	pxor	%mm7, %mm6
+	psllq	$25, \a
+	movq	\a, %mm7
+	psllq	$5, \a
+	pxor	\a, %mm7
+	psllq	$6, \a
+	pxor	\a, %mm7
+	pxor	%mm7, %mm6
+	paddq	%mm6, \s			// new a
+	movq	\s, A_RING(\n)
 .endm
 
-// W(n), W(n+1) for 16 <= n < 80 (n even) into pair n/2 % 8 of the schedule:
+// dst = W(t), W(t+1): one unaligned load, or two halves where the pair wraps
+// round the end of the schedule.
+.macro LOAD_WORDS dst, t
+	.if ((\t) % 16) == 15
+	movq	W_SLOT(15), \dst
+	movhps	W_SLOT(0), \dst
+	.else
+	movdqu	W_SLOT(\t), \dst
+	.endif
+.endm
+
+// W(n), W(n+1) for 16 <= n < 80 (n even), over W(n-16), W(n-15):
 // sigma1(W(n-2), W(n-1)) + W(n-7), W(n-6) + sigma0(W(n-15), W(n-14)) +
-// W(n-16), W(n-15). %xmm4 holds the pair made last (W(n-2), W(n-1)) and
-// receives this one.
+// W(n-16), W(n-15). %xmm4 holds the pair made last, W(n-2), W(n-1), and
+// receives this one. Copies between XMM registers cost no execution slot on
+// current processors (they are renamed away), unlike MMX ones.
 .macro SCHEDULE n
 	// sigma1(x) = x ror 19 ^ x ror 61 ^ x >> 6
+	movdqa	%xmm4, %xmm0
 	movdqa	%xmm4, %xmm1
-	movdqa	%xmm4, %xmm2
-	psrlq	$6, %xmm2
-	psllq	$3, %xmm4
-	pxor	%xmm4, %xmm2
-	psllq	$42, %xmm4
-	pxor	%xmm4, %xmm2
-	psrlq	$19, %xmm1
-	pxor	%xmm1, %xmm2
-	psrlq	$42, %xmm1
-	pxor	%xmm1, %xmm2
-	movdqu	(16 * (((\n) / 2) % 8))(%edi), %xmm4
-	paddq	%xmm2, %xmm4
-	movdqu	(16 * (((\n) / 2 + 4) % 8))(%edi), %xmm0
-	movdqu	(16 * (((\n) / 2 + 5) % 8))(%edi), %xmm3
-	palignr	$8, %xmm0, %xmm3
-	paddq	%xmm3, %xmm4
+	psrlq	$6, %xmm0
+	psllq	$3, %xmm1
+	pxor	%xmm1, %xmm0
+	psllq	$42, %xmm1
+	pxor	%xmm1, %xmm0
+	psrlq	$19, %xmm4
+	pxor	%xmm4, %xmm0
+	psrlq	$42, %xmm4
+	pxor	%xmm4, %xmm0
 	// sigma0(x) = x ror 1 ^ x ror 8 ^ x >> 7
-	movdqu	(16 * (((\n) / 2) % 8))(%edi), %xmm0
-	movdqu	(16 * (((\n) / 2 + 1) % 8))(%edi), %xmm1
-	palignr	$8, %xmm0, %xmm1
-	movdqa	%xmm1, %xmm2
+	LOAD_WORDS %xmm2, (\n) + 1
+	movdqa	%xmm2, %xmm3
+	movdqa	%xmm2, %xmm4
 	psrlq	$1, %xmm2
-	movdqa	%xmm1, %xmm3
 	psllq	$56, %xmm3
 	pxor	%xmm3, %xmm2
 	psllq	$7, %xmm3
 	pxor	%xmm3, %xmm2
-	psrlq	$7, %xmm1
-	pxor	%xmm1, %xmm2
-	psrlq	$1, %xmm1
-	pxor	%xmm1, %xmm2
-	paddq	%xmm2, %xmm4
-	movdqu	%xmm4, (16 * (((\n) / 2) % 8))(%edi)
+	psrlq	$7, %xmm4
+	pxor	%xmm4, %xmm2
+	psrlq	$1, %xmm4
+	pxor	%xmm4, %xmm2
+	paddq	%xmm2, %xmm0
+	LOAD_WORDS %xmm1, (\n) + 9
+	paddq	%xmm1, %xmm0
+	LOAD_WORDS %xmm1, (\n)
+	paddq	%xmm1, %xmm0
+	movdqu	%xmm0, W_SLOT(\n)
+	movdqa	%xmm0, %xmm4
 .endm
 
-// Rounds n..n+3, the register names rotated back to where they started, with
-// the schedule pairs for rounds n+16..n+19 once rounds n and n+2 have read
-// the slots those pairs overwrite.
+// Rounds n..n+3, the registers back where they started, with the schedule
+// pairs for rounds n+16..n+19 once rounds n..n+3 have read the slots those
+// pairs overwrite.
 .macro FOUR_ROUNDS n, more
-	ROUND	%mm0, %mm1, %mm2, %mm3, %mm4, %mm5, %mm6, %mm7, (\n)
-	ROUND	%mm6, %mm0, %mm1, %mm7, %mm3, %mm4, %mm2, %mm5, (\n) + 1
+	ROUND	%mm0, %mm1, %mm2, %mm3, (\n)
+	ROUND	%mm2, %mm3, %mm0, %mm1, (\n) + 1
 	.if \more
 	SCHEDULE (\n) + 16
 	.endif
-	ROUND	%mm2, %mm6, %mm0, %mm5, %mm7, %mm3, %mm1, %mm4, (\n) + 2
-	ROUND	%mm1, %mm2, %mm6, %mm4, %mm5, %mm7, %mm0, %mm3, (\n) + 3
+	ROUND	%mm0, %mm1, %mm2, %mm3, (\n) + 2
+	ROUND	%mm2, %mm3, %mm0, %mm1, (\n) + 3
 	.if \more
 	SCHEDULE (\n) + 18
 	.endif
@@ -161,19 +175,21 @@ SYMBOL(quill_sha512_block_mmx):
 	pushl	%ebx
 	pushl	%esi
 	pushl	%edi
+	movl	20(%esp), %esi			// state
+	movl	24(%esp), %eax			// block
+	movl	28(%esp), %edi			// schedule
+	movl	32(%esp), %ebp			// round constants
+	movl	%esp, %ebx
 	subl	$FRAME, %esp
-	movl	ARG_STATE, %esi
-	movl	ARG_BLOCK, %eax
-	movl	ARG_SCHEDULE, %edi
-	movl	ARG_K, %ebp
+	andl	$-16, %esp
 
 	// pshufb mask reversing the bytes of each 64-bit word, built on the
 	// stack so that the code needs no data of its own.
-	movl	$0x04050607, 16(%esp)
-	movl	$0x00010203, 20(%esp)
-	movl	$0x0c0d0e0f, 24(%esp)
-	movl	$0x08090a0b, 28(%esp)
-	movdqu	MASK, %xmm5
+	movl	$0x04050607, 80(%esp)
+	movl	$0x00010203, 84(%esp)
+	movl	$0x0c0d0e0f, 88(%esp)
+	movl	$0x08090a0b, 92(%esp)
+	movdqa	MASK, %xmm5
 	// W0..W15: each pair read before it is written, so the block may be
 	// the schedule itself.
 	.irp	i, 0, 1, 2, 3, 4, 5, 6, 7
@@ -182,16 +198,18 @@ SYMBOL(quill_sha512_block_mmx):
 	movdqu	%xmm4, (16 * \i)(%edi)
 	.endr
 
-	movq	0(%esi), %mm0		// a
-	movq	8(%esi), %mm1		// b
-	movq	16(%esi), %mm2		// c
-	movq	24(%esi), %mm6
-	movq	%mm6, D_SLOT		// d
-	movq	32(%esi), %mm3		// e
-	movq	40(%esi), %mm4		// f
-	movq	48(%esi), %mm5		// g
-	movq	56(%esi), %mm6
-	movq	%mm6, H_SLOT		// h
+	// a..d as a(-1)..a(-4), e..h as e(-1)..e(-4); b ^ c as the last a ^ b.
+	.irp	i, 0, 1, 2, 3
+	movq	(8 * \i)(%esi), %mm4
+	movq	%mm4, A_RING(3 - \i)
+	movq	(32 + 8 * \i)(%esi), %mm5
+	movq	%mm5, E_RING(3 - \i)
+	.endr
+	movq	8(%esi), %mm4
+	pxor	16(%esi), %mm4
+	movq	%mm4, AB_RING(1)
+	movq	0(%esi), %mm0			// a
+	movq	32(%esi), %mm1			// e
 
 	.irp	n, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60
 	FOUR_ROUNDS \n, 1
@@ -200,31 +218,22 @@ SYMBOL(quill_sha512_block_mmx):
 	FOUR_ROUNDS \n, 0
 	.endr
 
-	paddq	0(%esi), %mm0
-	movq	%mm0, 0(%esi)
-	paddq	8(%esi), %mm1
-	movq	%mm1, 8(%esi)
-	paddq	16(%esi), %mm2
-	movq	%mm2, 16(%esi)
-	movq	D_SLOT, %mm6
-	paddq	24(%esi), %mm6
-	movq	%mm6, 24(%esi)
-	paddq	32(%esi), %mm3
-	movq	%mm3, 32(%esi)
-	paddq	40(%esi), %mm4
-	movq	%mm4, 40(%esi)
-	paddq	48(%esi), %mm5
-	movq	%mm5, 48(%esi)
-	movq	H_SLOT, %mm6
-	paddq	56(%esi), %mm6
-	movq	%mm6, 56(%esi)
-
-	// The two working words leave the stack.
-	pxor	%mm6, %mm6
-	movq	%mm6, D_SLOT
-	movq	%mm6, H_SLOT
+	// The state plus a(79)..a(76), e(79)..e(76); then the frame is cleared.
+	pxor	%mm7, %mm7
+	.irp	i, 0, 1, 2, 3
+	movq	A_RING(3 - \i), %mm4
+	paddq	(8 * \i)(%esi), %mm4
+	movq	%mm4, (8 * \i)(%esi)
+	movq	E_RING(3 - \i), %mm5
+	paddq	(32 + 8 * \i)(%esi), %mm5
+	movq	%mm5, (32 + 8 * \i)(%esi)
+	movq	%mm7, A_RING(3 - \i)
+	movq	%mm7, E_RING(3 - \i)
+	.endr
+	movq	%mm7, AB_RING(0)
+	movq	%mm7, AB_RING(1)
 	emms
-	addl	$FRAME, %esp
+	movl	%ebx, %esp
 	popl	%edi
 	popl	%esi
 	popl	%ebx

@@ -141,8 +141,9 @@ def registers_in(operand):
 
 
 def dependencies(mnemonic, operands):
-    """(registers read, registers written, is a copy between registers)."""
-    reads, writes = set(), set()
+    """(data registers read, address registers read, registers written, is a
+    copy between registers)."""
+    reads, addresses, writes = set(), set(), set()
     vex = mnemonic.startswith("v") and len(operands) >= 3
     if mnemonic.startswith(("push", "pop", "call", "ret")):
         reads.add("esp")
@@ -150,7 +151,9 @@ def dependencies(mnemonic, operands):
     for i, op in enumerate(operands):
         regs = registers_in(op)
         last = i == len(operands) - 1
-        if op.startswith("%") and last:
+        if "(" in op:
+            addresses.update(regs)
+        elif op.startswith("%") and last:
             family = regs[0] if regs else None
             if family:
                 writes.add(family)
@@ -173,7 +176,7 @@ def dependencies(mnemonic, operands):
         reads.add("flags")
     copy = (re.match(r"^v?mov(q|dqa|dqu|aps|apd|ups|upd|l|d)$", mnemonic) is not None
             and len(operands) == 2 and all(o.startswith("%") for o in operands))
-    return reads, writes, copy
+    return reads, addresses, writes, copy
 
 
 def memory_accesses(mnemonic, operands, regs):
@@ -262,12 +265,25 @@ def openssl_block_entry(transform):
     return transform - offset + calls[-1]
 
 
+def mca_line(text):
+    """The trace line as llvm-mca should see it. llvm-mca charges a call 100
+    cycles, a guess for the unknown callee, but here the callee follows in
+    the trace: a call stands as the push of its return address, and a return
+    as the release of that slot (the return stack predicts the address, so
+    no data waits for its load). Branch targets as plain numbers would be
+    read as memory operands."""
+    if re.match(r"^call", text):
+        return "pushl $0"
+    if re.match(r"^ret", text):
+        return "addl $4, %esp"
+    return re.sub(r"^(j\w+)\s+0x[0-9a-f]+", r"\1 .", text)
+
+
 def mca(lines, mcpu):
     """(total cycles, per-instruction latencies) from llvm-mca over the trace."""
     with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
         for text in lines:
-            # Branch targets as plain numbers would be read as memory operands.
-            f.write(re.sub(r"^(j\w+|call[lw]?)\s+0x[0-9a-f]+", r"\1 .", text) + "\n")
+            f.write(mca_line(text) + "\n")
         path = f.name
     try:
         out = subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
@@ -287,30 +303,59 @@ def mca(lines, mcpu):
     return cycles, latencies
 
 
-def latency_bound(trace, latencies):
-    """Longest dependency chain, through registers and through memory."""
+def load_latencies(mcpu):
+    """llvm-mca's load-to-use latency for a general and for a vector register."""
+    probe = "movl (%esp), %eax\nmovq (%esp), %mm0\n"
+    with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
+        f.write(probe)
+        path = f.name
+    try:
+        out = subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
+                              "-instruction-info", path], check=True, capture_output=True,
+                             text=True).stdout
+    finally:
+        os.unlink(path)
+    lat = [int(m.group(1)) for m in re.finditer(r"^\s*\d+\s+(\d+)\s+\S+\s+\*", out, re.M)]
+    return {"general": lat[0], "vector": lat[1]}
+
+
+def latency_bound(trace, latencies, load_latency):
+    """Longest dependency chain, through registers and through memory.
+
+    An instruction waits for its data registers; its load part waits for the
+    address registers and for the stores that last wrote the bytes it reads,
+    and then takes the load latency. So a load-and-operate instruction whose
+    memory word is ready early costs only its operation after its register
+    source, as on the processor, while a value sent through a stack slot
+    costs the store and a full load."""
     ready = {}  # register -> cycle its value is ready
     stored = {}  # (segment, byte address) -> cycle the stored byte is ready
     finish = 0
     counts = {"loads": 0, "stores": 0, "copies": 0}
     for (pc, text, regs), lat in zip(trace, latencies):
         mnemonic, operands = parse_instruction(text)
-        reads, writes, copy = dependencies(mnemonic, operands)
+        reads, addresses, writes, copy = dependencies(mnemonic, operands)
         counts["copies"] += copy
-        start = max([ready.get(r, 0) for r in reads] + [0])
+        data = max([ready.get(r, 0) for r in reads] + [0])
+        address = max([ready.get(r, 0) for r in addresses] + [0])
         accesses = memory_accesses(mnemonic, operands, regs)
-        for kind, seg, addr, size in accesses:
-            if kind == "load":
-                counts["loads"] += 1
-                start = max([start] + [stored.get((seg, addr + k), 0) for k in range(size)])
-        done = start + lat
+        loads = [a for a in accesses if a[0] == "load"]
+        counts["loads"] += len(loads)
+        if loads:
+            memory = max([address] + [stored.get((seg, addr + k), 0)
+                                      for _, seg, addr, size in loads for k in range(size)])
+            vector = any(re.search(r"%[xy]?mm", o) for o in operands)
+            operation = max(1, lat - load_latency["vector" if vector else "general"])
+            done = max(memory + lat, data + operation)
+        else:
+            done = max(data, address) + lat
         for kind, seg, addr, size in accesses:
             if kind == "store":
                 counts["stores"] += 1
-                # The stored data is ready when its sources are; a load
-                # behind it then takes its own latency.
+                # The stored bytes are ready when the data is; a load behind
+                # them then takes its own latency.
                 for k in range(size):
-                    stored[(seg, addr + k)] = start
+                    stored[(seg, addr + k)] = data
         for r in writes:
             ready[r] = done
         finish = max(finish, done)
@@ -324,7 +369,7 @@ def estimate(binary, name, mcpu):
     trace = run_traced(binary, name, entry)
     texts = [t for _, t, _ in trace]
     cycles, latencies = mca(texts, mcpu)
-    bound, counts = latency_bound(trace, latencies)
+    bound, counts = latency_bound(trace, latencies, load_latencies(mcpu))
     return {"instructions": len(trace), "mca": cycles, "latency": bound,
             "ssse3": any(t.startswith("pshufb") for t in texts),
             "estimate": max(cycles, bound), **counts}
