@@ -1,27 +1,15 @@
-// The register-lean 32-bit block function's body: the rounds in MMX
-// registers, the message schedule two words at a time in XMM registers
-// (SSSE3). Sixteen registers in all, against eight for the intrinsics, whose
-// compiled form keeps spilling the new e on the round's critical path.
-//
-// void quill_sha512_block_mmx(uint64_t state[8], const unsigned char* block,
-//                             unsigned char* schedule, const uint64_t k[80]);
-// cdecl, for i686 ELF (Linux) and PE (mingw, whose C symbols take a leading
-// underscore). `schedule` is the record's 128-byte buffer: slot t % 16 holds
-// W(t), so that W64..W79 stay there afterwards. The block is only read and
-// may be the buffer itself. The frame is realigned to 16 bytes, so the stack
-// needs only 4-byte alignment; the record's buffer is reached with unaligned
-// accesses. Ends with emms.
+// The MMX block function's body (32-bit x86 with SSSE3; the calling contract
+// is in sha512_block_i686.h): the rounds in MMX registers, the message
+// schedule two words at a time in XMM registers. Sixteen registers in all,
+// against eight for the intrinsics, whose compiled form keeps spilling the
+// new e on the round's critical path. Ends with emms.
 //
 // What bounds this code on a current processor is the number of vector
 // operations, not loads: so every word a round only reads (b, c, d, f, g, h)
-// comes from memory, where each round leaves its new a and e, and a copy of a
-// register is made by a second load wherever the value is in memory anyway.
+// comes from memory, where each round leaves its new a and e, and MMX copies
+// (which, unlike XMM ones, take an execution slot) are kept few.
 
-#if defined(_WIN32) || defined(__CYGWIN__)
-#define SYMBOL(name) _##name
-#else
-#define SYMBOL(name) name
-#endif
+#include "sha512_block_i686.h"
 
 // Frame: a(n) and e(n), the words rounds n made, in rings of four (round n
 // finds b = a(n-2), c = a(n-3), d = a(n-4), likewise f, g, h); a(n) ^ a(n-1)
@@ -31,11 +19,6 @@
 #define AB_RING(n) (64 + 8 * ((n) % 2))(%esp)
 #define MASK 80(%esp)
 #define FRAME 96
-
-// %edi: the schedule (the record's buffer); %ebp: the round constants;
-// %ebx: the caller's stack pointer.
-#define W_SLOT(t) (8 * ((t) % 16))(%edi)
-#define K_WORD(t) (8 * (t))(%ebp)
 
 // Round n, n + 4 written so that no index goes negative: a and e (the words
 // of round n - 1) in registers, which the round destroys; leaves the new a in
@@ -166,29 +149,11 @@
 
 	.text
 	.globl	SYMBOL(quill_sha512_block_mmx)
-#ifdef __ELF__
-	.type	SYMBOL(quill_sha512_block_mmx), @function
-#endif
+	SYMBOL_TYPE(quill_sha512_block_mmx)
 	.p2align 4
 SYMBOL(quill_sha512_block_mmx):
-	pushl	%ebp
-	pushl	%ebx
-	pushl	%esi
-	pushl	%edi
-	movl	20(%esp), %esi			// state
-	movl	24(%esp), %eax			// block
-	movl	28(%esp), %edi			// schedule
-	movl	32(%esp), %ebp			// round constants
-	movl	%esp, %ebx
-	subl	$FRAME, %esp
-	andl	$-16, %esp
-
-	// pshufb mask reversing the bytes of each 64-bit word, built on the
-	// stack so that the code needs no data of its own.
-	movl	$0x04050607, 80(%esp)
-	movl	$0x00010203, 84(%esp)
-	movl	$0x0c0d0e0f, 88(%esp)
-	movl	$0x08090a0b, 92(%esp)
+	FRAME_OPEN FRAME
+	BYTE_REVERSAL_MASK 80
 	movdqa	MASK, %xmm5
 	// W0..W15: each pair read before it is written, so the block may be
 	// the schedule itself.
@@ -233,13 +198,8 @@ SYMBOL(quill_sha512_block_mmx):
 	movq	%mm7, AB_RING(0)
 	movq	%mm7, AB_RING(1)
 	emms
-	movl	%ebx, %esp
-	popl	%edi
-	popl	%esi
-	popl	%ebx
-	popl	%ebp
-	ret
+	FRAME_CLOSE
+	SYMBOL_SIZE(quill_sha512_block_mmx)
 #ifdef __ELF__
-	.size	SYMBOL(quill_sha512_block_mmx), . - SYMBOL(quill_sha512_block_mmx)
 	.section .note.GNU-stack, "", @progbits
 #endif
