@@ -7,7 +7,9 @@
 // What bounds this code on a current processor is the number of vector
 // operations, not loads: so every word a round only reads (b, c, d, f, g, h)
 // comes from memory, where each round leaves its new a and e, and MMX copies
-// (which, unlike XMM ones, take an execution slot) are kept few.
+// (which, unlike XMM ones, take an execution slot) are kept few. A word from
+// memory that meets a or e is loaded into a register first, so that the load
+// runs ahead instead of adding its latency to the round's critical path.
 
 #include "sha512_block_i686.h"
 
@@ -32,9 +34,10 @@
 	paddq	K_WORD(\n), \t
 	paddq	A_RING((\n) + 4), \t		// + d
 	movq	E_RING((\n) + 2), %mm4		// f
-	pxor	E_RING((\n) + 1), %mm4		// ^ g
+	movq	E_RING((\n) + 1), %mm5		// g
+	pxor	%mm5, %mm4
 	pand	\e, %mm4
-	pxor	E_RING((\n) + 1), %mm4		// Ch(e, f, g)
+	pxor	%mm5, %mm4			// Ch(e, f, g)
 	paddq	%mm4, \t
 	// Sigma1(e) = e ror 14 ^ e ror 18 ^ e ror 41, in %mm4
 	movq	\e, %mm4
@@ -55,11 +58,14 @@
 	movq	\t, E_RING(\n)
 	// Maj(a, b, c) - d, in s
 	movq	A_RING((\n) + 2), \s		// b
+	movq	A_RING((\n) + 2), %mm6		// b
+	movq	AB_RING((\n) + 1), %mm7		// b ^ c
 	pxor	\a, \s
 	movq	\s, AB_RING(\n)
-	pand	AB_RING((\n) + 1), \s
-	pxor	A_RING((\n) + 2), \s		// Maj
-	psubq	A_RING((\n) + 4), \s		// - d
+	pand	%mm7, \s
+	pxor	%mm6, \s			// Maj
+	movq	A_RING((\n) + 4), %mm7		// d
+	psubq	%mm7, \s
 	paddq	\t, \s
 	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39, in %mm6
 	movq	\a, %mm6
