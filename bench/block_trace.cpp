@@ -2,7 +2,9 @@
 // or "openssl" for OpenSSL's SHA512_Transform), after a first block that
 // warms lazy binding and CPUID caches, so that an instruction trace of the
 // second call holds one block's work and nothing else. Prints the entry
-// address traced, for scripts/estimate_m32.py. Usage: quill_block_trace NAME
+// address traced, for scripts/estimate_m32.py.
+// Usage: quill_block_trace NAME   or   quill_block_trace --list (the names of
+// the block functions this processor runs, one a line)
 #include "sha512.h"
 #include "sha512_blocks.h"
 
@@ -39,8 +41,15 @@ sha512_block_function find(const char* name) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quill_block_trace NAME|openssl\n");
+        std::fprintf(stderr, "usage: quill_block_trace NAME|openssl|--list\n");
         return 2;
+    }
+    if (std::strcmp(argv[1], "--list") == 0) {
+        std::size_t count = 0;
+        const sha512_block_entry* entries = sha512_block_functions(&count);
+        for (std::size_t i = 0; i < count; ++i)
+            if (entries[i].usable()) std::printf("%s\n", entries[i].name);
+        return 0;
     }
     const bool openssl = std::strcmp(argv[1], "openssl") == 0;
     const sha512_block_function run = openssl ? openssl_block : find(argv[1]);

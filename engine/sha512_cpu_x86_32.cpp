@@ -1,4 +1,8 @@
 // 32-bit x86: the vector unit does the 64-bit arithmetic where there is one.
+// The choice follows the static estimate of scripts/estimate_m32.py (this
+// kernel runs 32-bit code only under emulation, so there is no timing): avx
+// first, then mmx, which beats the SSSE3 intrinsics; those stay listed for
+// the tests and benchmarks.
 #include "sha512_cpu.h"
 
 #include <iterator>
@@ -26,13 +30,14 @@ extern const sha512_block_entry sha512_block_table[] = {
     {"portable", sha512_block_portable, sha512_usable_everywhere},
     {"sse2", sha512_block_sse2, has_sse2},
     {"ssse3", sha512_block_ssse3, has_ssse3},
-    {"avx", sha512_block_avx, has_avx},
     {"mmx", sha512_block_mmx, has_ssse3},
+    {"avx", sha512_block_avx, has_avx},
 };
 extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
 
 sha512_block_function sha512_best_block_function() {
-    if (has_ssse3()) return sha512_block_ssse3;
+    if (has_avx()) return sha512_block_avx;
+    if (has_ssse3()) return sha512_block_mmx;
     if (has_sse2()) return sha512_block_sse2;
     return sha512_block_portable;
 }

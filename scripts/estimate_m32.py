@@ -19,7 +19,9 @@ function, reached through SHA512_Transform in the i386 libcrypto), it
 The estimate is the larger of the two. It is an ESTIMATE for the -mcpu model,
 not a measurement.
 
-Usage: estimate_m32.py BUILD_DIR MCPU NAME...   (NAME "openssl": OpenSSL-32)
+Usage: estimate_m32.py BUILD_DIR MCPU [NAME...]   (NAME "openssl": OpenSSL-32;
+no NAME: OpenSSL-32 and every block function qemu's processor runs)
+BUILD_DIR is a -m32 build (bench/m32.cmake) with quill_block_trace built.
 Prints a Markdown table."""
 
 import os
@@ -211,11 +213,17 @@ TRACE_LINE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/")
 INSN_LINE = re.compile(r"^0x([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$")
 
 
+def one_instruction_option():
+    """qemu 8.1 renamed -singlestep to -one-insn-per-tb."""
+    usage = subprocess.run([QEMU, "-h"], capture_output=True, text=True).stdout
+    return "-one-insn-per-tb" if "one-insn-per-tb" in usage else "-singlestep"
+
+
 def run_traced(binary, name, start):
     """The executed (pc, text, registers) of the second call entering `start`."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "qemu.log")
-        subprocess.run([QEMU, "-one-insn-per-tb", "-d", "in_asm,exec,cpu,nochain",
+        subprocess.run([QEMU, one_instruction_option(), "-d", "in_asm,exec,cpu,nochain",
                         "-dfilter", f"0x{start - FUNCTION_SPAN:x}+0x{2 * FUNCTION_SPAN:x}", "-D", log, binary, name],
                        check=True, stdout=subprocess.DEVNULL)
         texts, executed = {}, []
@@ -378,6 +386,10 @@ def estimate(binary, name, mcpu):
 def main():
     build, mcpu, names = sys.argv[1], sys.argv[2], sys.argv[3:]
     binary = os.path.join(build, "bench", "quill_block_trace")
+    if not names:  # OpenSSL-32 and every block function the trace host runs
+        listed = subprocess.run([QEMU, binary, "--list"], check=True, capture_output=True,
+                                text=True).stdout.split()
+        names = ["openssl"] + listed
     results = {n: estimate(binary, n, mcpu) for n in names}
     ref = results.get("openssl")
     print(f"\n32-bit x86 block functions, one 128-byte block: static ESTIMATE for "
