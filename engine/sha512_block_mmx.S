@@ -42,23 +42,22 @@
 	// Sigma1(e) = e ror 14 ^ e ror 18 ^ e ror 41, in %mm4
 	movq	\e, %mm4
 	psrlq	$14, %mm4
-	movq	%mm4, %mm5
-	psrlq	$4, %mm5
+	movq	\e, %mm5
+	psrlq	$18, %mm5
 	pxor	%mm5, %mm4
 	psrlq	$23, %mm5
 	pxor	%mm5, %mm4
 	psllq	$23, \e
-	movq	\e, %mm5
+	pxor	\e, %mm4
 	psllq	$23, \e
-	pxor	\e, %mm5
+	pxor	\e, %mm4
 	psllq	$4, \e
-	pxor	\e, %mm5
-	pxor	%mm5, %mm4
+	pxor	\e, %mm4
 	paddq	%mm4, \t			// new e
 	movq	\t, E_RING(\n)
 	// Maj(a, b, c) - d, in s
-	movq	A_RING((\n) + 2), \s		// b
-	movq	A_RING((\n) + 2), %mm6		// b
+	movq	A_RING((\n) + 2), \s		// b, loaded twice: a load
+	movq	A_RING((\n) + 2), %mm6		// is cheaper than an MMX copy
 	movq	AB_RING((\n) + 1), %mm7		// b ^ c
 	pxor	\a, \s
 	movq	\s, AB_RING(\n)
@@ -70,18 +69,17 @@
 	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39, in %mm6
 	movq	\a, %mm6
 	psrlq	$28, %mm6
-	movq	%mm6, %mm7
-	psrlq	$6, %mm7
+	movq	\a, %mm7
+	psrlq	$34, %mm7
 	pxor	%mm7, %mm6
 	psrlq	$5, %mm7
 	pxor	%mm7, %mm6
 	psllq	$25, \a
-	movq	\a, %mm7
+	pxor	\a, %mm6
 	psllq	$5, \a
-	pxor	\a, %mm7
+	pxor	\a, %mm6
 	psllq	$6, \a
-	pxor	\a, %mm7
-	pxor	%mm7, %mm6
+	pxor	\a, %mm6
 	paddq	%mm6, \s			// new a
 	movq	\s, A_RING(\n)
 .endm

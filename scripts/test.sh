@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds both targets and runs every test: natively,
-# the 32-bit Windows .exe files under Wine, the native suite again under
+# the 32-bit Windows .exe files under Wine, the engine's tests built for
+# 32-bit x86 Linux (-m32), the native suite again under
 # AddressSanitizer and UBSan, quillsum under valgrind, a short run of each
 # fuzz target, and the large-file tests (label `large`) on both targets.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
@@ -17,6 +18,11 @@ echo "== win32 tests (under Wine)"
 bash scripts/wine-server.sh start
 trap 'bash scripts/wine-server.sh stop' EXIT
 ctest --preset win32 -j "$(nproc)" -LE large
+
+echo "== 32-bit x86 Linux engine tests (-m32: the assembler block functions as ELF)"
+cmake --preset m32 >/dev/null
+cmake --build --preset m32 -j 2 --target engine_test engine_blocks_test engine_openssl_test >/dev/null
+ctest --preset m32 -j "$(nproc)" -L engine
 
 echo "== native tests under AddressSanitizer and UBSan"
 bash scripts/build.sh sanitize
