@@ -4,7 +4,8 @@
 // second call holds one block's work and nothing else. Prints the entry
 // address traced, for scripts/estimate_m32.py.
 // Usage: quill_block_trace NAME   or   quill_block_trace --list (the names of
-// the block functions this processor runs, one a line)
+// the block functions this processor runs, one a line, the one the engine
+// chose followed by " chosen")
 #include "sha512.h"
 #include "sha512_blocks.h"
 
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
         std::size_t count = 0;
         const sha512_block_entry* entries = sha512_block_functions(&count);
         for (std::size_t i = 0; i < count; ++i)
-            if (entries[i].usable()) std::printf("%s\n", entries[i].name);
+            if (entries[i].usable())
+                std::printf("%s%s\n", entries[i].name,
+                            entries[i].run == sha512_best_block_function() ? " chosen" : "");
         return 0;
     }
     const bool openssl = std::strcmp(argv[1], "openssl") == 0;

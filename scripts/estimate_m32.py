@@ -386,10 +386,12 @@ def estimate(binary, name, mcpu):
 def main():
     build, mcpu, names = sys.argv[1], sys.argv[2], sys.argv[3:]
     binary = os.path.join(build, "bench", "quill_block_trace")
+    chosen = None
     if not names:  # OpenSSL-32 and every block function the trace host runs
         listed = subprocess.run([QEMU, binary, "--list"], check=True, capture_output=True,
-                                text=True).stdout.split()
-        names = ["openssl"] + listed
+                                text=True).stdout.splitlines()
+        names = ["openssl"] + [line.split()[0] for line in listed]
+        chosen = next((line.split()[0] for line in listed if line.endswith(" chosen")), None)
     results = {n: estimate(binary, n, mcpu) for n in names}
     ref = results.get("openssl")
     print(f"\n32-bit x86 block functions, one 128-byte block: static ESTIMATE for "
@@ -399,7 +401,7 @@ def main():
           "| latency bound | estimated cycles | estimated cycles/byte | speed vs OpenSSL-32 (est.) |")
     print("| --- |" + " --- |" * 9)
     for n, r in results.items():
-        label = n
+        label = n + (" (chosen)" if n == chosen else "")
         if n == "openssl":
             label = "OpenSSL-32 " + ("SSSE3 path" if r["ssse3"] else "(not its SSSE3 path)")
         ratio = f"{ref['estimate'] / r['estimate']:.2f}x" if ref else "-"
