@@ -6,16 +6,18 @@ estimates instead. For each block function (and for OpenSSL's own block
 function, reached through SHA512_Transform in the i386 libcrypto), it
   1. records the instructions one block executes, with the general registers
      before each (qemu-i386 with one instruction per translation block, its
-     log limited to the function's addresses), from the function's entry to
-     its return, on the second block of a run (quill_block_trace);
+     log limited to 64 KiB either side of the entry), from the function's
+     entry to its return, callees included, on the second block of a run
+     (quill_block_trace);
   2. feeds that straight-line trace to llvm-mca (throughput and port
      pressure, but every load independent of every store);
   3. walks the same trace for a latency bound that llvm-mca leaves out: each
      instruction waits for its register sources and, for a load, for the
      stores that last wrote the bytes it reads (addresses computed from the
-     logged registers), then takes llvm-mca's latency for it; a load fed
-     through a stack slot thus costs a full load latency after the stored
-     value was ready.
+     logged registers), then takes llvm-mca's latency for it (a
+     load-and-operate instruction only its operation's share after its
+     register source, as llvm-mca models it); a value sent through a stack
+     slot thus costs a full load latency after the stored value was ready.
 The estimate is the larger of the two. It is an ESTIMATE for the -mcpu model,
 not a measurement.
 
@@ -249,6 +251,10 @@ def run_traced(binary, name, start):
     esp0 = executed[first][1]["esp"]
     trace = []
     for pc, regs in executed[first:]:
+        if trace and trace[-1][1].startswith("call"):
+            target = re.search(r"0x([0-9a-f]+)$", trace[-1][1])
+            if target and int(target.group(1), 16) != pc:
+                sys.exit(f"{name}: a callee at 0x{target.group(1)} lies outside the traced span")
         text = texts[pc]
         trace.append((pc, text, regs))
         if text.startswith("ret") and regs["esp"] == esp0:
