@@ -20,11 +20,10 @@ namespace {
 // exactly one block with no buffering around it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void openssl_block(sha512_context* context, const unsigned char* block) {
-    static SHA512_CTX openssl_context;
-    static bool started = SHA512_Init(&openssl_context) == 1;
-    (void)started;
-    (void)context;
+SHA512_CTX openssl_context;
+
+void openssl_start() { SHA512_Init(&openssl_context); }
+void openssl_block(sha512_context*, const unsigned char* block) {
     SHA512_Transform(&openssl_context, block);
 }
 void (*const openssl_transform)(SHA512_CTX*, const unsigned char*) = SHA512_Transform;
@@ -55,6 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool openssl = std::strcmp(argv[1], "openssl") == 0;
+    if (openssl) openssl_start();
     const sha512_block_function run = openssl ? openssl_block : find(argv[1]);
     if (!run) {
         std::fprintf(stderr, "no usable block function %s\n", argv[1]);

@@ -1,8 +1,7 @@
 // 32-bit x86: the vector unit does the 64-bit arithmetic where there is one.
-// The choice follows the static estimate of scripts/estimate_m32.py (this
-// kernel runs 32-bit code only under emulation, so there is no timing): avx
-// first, then mmx, which beats the SSSE3 intrinsics; those stay listed for
-// the tests and benchmarks.
+// The order of choice follows the static estimate `scripts/bench.sh m32`
+// prints: avx first, then mmx, which beats the SSSE3 intrinsics; those stay
+// listed for the tests and benchmarks.
 #include "sha512_cpu.h"
 
 #include <iterator>
