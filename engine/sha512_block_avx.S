@@ -27,8 +27,8 @@
 // Round n, n + 4 written so that no index goes negative: a and e (the words
 // of round n - 1) in registers; leaves the new a in s and the new e in t, and
 // both in the rings.
-//   new e = d + T1 = (h + W + K + d + Ch(e, f, g)) + Sigma1(e)
-//   new a = T1 + Sigma0(a) + Maj(a, b, c) = new e + (Maj - d) + Sigma0(a)
+//   T1 = h + W + K + Ch(e, f, g) + Sigma1(e), new e = T1 + d,
+//   new a = T1 + Maj(a, b, c) + Sigma0(a),
 //   Maj(a, b, c) = ((a ^ b) & (b ^ c)) ^ b, b ^ c being the last round's a ^ b
 // A word from memory that meets a or e is loaded into a register first: the
 // load then runs ahead, where a load folded into the operation would wait
@@ -36,7 +36,6 @@
 .macro ROUND a, e, s, t, n
 	vmovdqa	E_RING((\n) + 4), \t			// h
 	vpaddq	WK(\n), \t, \t
-	vpaddq	A_RING((\n) + 4), \t, \t		// + d
 	// Ch(e, f, g) = ((f ^ g) & e) ^ g
 	vmovdqa	E_RING((\n) + 2), %xmm4			// f
 	vmovdqa	E_RING((\n) + 1), %xmm5			// g
@@ -56,9 +55,8 @@
 	vpsllq	$50, \e, %xmm6
 	vpxor	%xmm6, %xmm5, %xmm5
 	vpxor	%xmm5, %xmm4, %xmm4
-	vpaddq	%xmm4, \t, \t				// new e
-	vmovdqa	\t, E_RING(\n)
-	// Maj(a, b, c) - d + new e, in s
+	vpaddq	%xmm4, \t, \t				// T1
+	// Maj(a, b, c) + T1, in s
 	vmovdqa	A_RING((\n) + 2), %xmm6			// b
 	vmovdqa	AB_RING((\n) + 1), %xmm7		// b ^ c
 	vmovdqa	A_RING((\n) + 4), %xmm5			// d
@@ -66,8 +64,9 @@
 	vmovdqa	\s, AB_RING(\n)
 	vpand	%xmm7, \s, \s
 	vpxor	%xmm6, \s, \s				// Maj
-	vpsubq	%xmm5, \s, \s
 	vpaddq	\t, \s, \s
+	vpaddq	%xmm5, \t, \t				// new e
+	vmovdqa	\t, E_RING(\n)
 	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39
 	vpsrlq	$28, \a, %xmm4
 	vpsrlq	$34, \a, %xmm5
