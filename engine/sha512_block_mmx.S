@@ -25,14 +25,13 @@
 // Round n, n + 4 written so that no index goes negative: a and e (the words
 // of round n - 1) in registers, which the round destroys; leaves the new a in
 // s and the new e in t, and both in the rings.
-//   new e = d + T1 = (h + W + K + d + Ch(e, f, g)) + Sigma1(e)
-//   new a = T1 + Sigma0(a) + Maj(a, b, c) = new e + (Maj - d) + Sigma0(a)
+//   T1 = h + W + K + Ch(e, f, g) + Sigma1(e), new e = T1 + d,
+//   new a = T1 + Maj(a, b, c) + Sigma0(a),
 //   Maj(a, b, c) = ((a ^ b) & (b ^ c)) ^ b, b ^ c being the last round's a ^ b
 .macro ROUND a, e, s, t, n
 	movq	E_RING((\n) + 4), \t		// h
 	paddq	W_SLOT(\n), \t
 	paddq	K_WORD(\n), \t
-	paddq	A_RING((\n) + 4), \t		// + d
 	movq	E_RING((\n) + 2), %mm4		// f
 	movq	E_RING((\n) + 1), %mm5		// g
 	pxor	%mm5, %mm4
@@ -53,9 +52,8 @@
 	pxor	\e, %mm4
 	psllq	$4, \e
 	pxor	\e, %mm4
-	paddq	%mm4, \t			// new e
-	movq	\t, E_RING(\n)
-	// Maj(a, b, c) - d, in s
+	paddq	%mm4, \t			// T1
+	// Maj(a, b, c) + T1, in s
 	movq	A_RING((\n) + 2), \s		// b, loaded twice: a load
 	movq	A_RING((\n) + 2), %mm6		// is cheaper than an MMX copy
 	movq	AB_RING((\n) + 1), %mm7		// b ^ c
@@ -64,8 +62,9 @@
 	pand	%mm7, \s
 	pxor	%mm6, \s			// Maj
 	movq	A_RING((\n) + 4), %mm7		// d
-	psubq	%mm7, \s
 	paddq	\t, \s
+	paddq	%mm7, \t			// new e
+	movq	\t, E_RING(\n)
 	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39, in %mm6
 	movq	\a, %mm6
 	psrlq	$28, %mm6
