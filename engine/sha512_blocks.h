@@ -55,6 +55,8 @@ void sha512_run_blocks(sha512_context* context, const unsigned char* blocks, std
 void sha512_block_portable(sha512_context* context, const unsigned char* block);
 void sha512_block_sse2(sha512_context* context, const unsigned char* block);
 void sha512_block_ssse3(sha512_context* context, const unsigned char* block);
+void sha512_block_avx(sha512_context* context, const unsigned char* block);
+void sha512_block_mmx(sha512_context* context, const unsigned char* block);
 void sha512_block_avx2(sha512_context* context, const unsigned char* block);
 void sha512_blocks_avx2(sha512_context* context, const unsigned char* blocks, std::size_t count);
 void sha512_block_avx512(sha512_context* context, const unsigned char* block);

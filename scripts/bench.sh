@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks, printed as tables of ratios:
 #   engine  native x86-64 engine and each block function against OpenSSL
-#   m32     the same built with -m32 (32-bit x86; emulated where the kernel
-#           runs 32-bit programs through qemu-user)
+#   m32     32-bit x86 (-m32): a static estimate per block function beside
+#           OpenSSL-32 (scripts/estimate_m32.py), and timings where the kernel
+#           runs 32-bit programs natively
 #   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
 #           `openssl dgst -sha512` (hyperfine), and peak memory
 # Usage: bash scripts/bench.sh [engine|m32|file]...   (no argument: all three)
@@ -138,11 +139,17 @@ fi
 if want m32; then
   cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/bench/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUILL_TESTS=OFF >/dev/null
-  cmake --build "$m32" -j2 --target quill_engine_bench >/dev/null
-  note="32-bit x86 (-m32) engine"
-  if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
-    note="$note -- EMULATED by qemu-user: compare ratios within this table only"
+  cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace >/dev/null
+  # The static estimate needs no 32-bit processor: it traces under qemu.
+  python3 scripts/estimate_m32.py "$m32" znver3
+  # Timings only where the kernel runs 32-bit programs itself: setup.sh
+  # registers qemu for them (binfmt_misc) only where it cannot, and timings
+  # under emulation say nothing about a processor.
+  if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386 || ! "$m32/bench/quill_block_trace" --list >/dev/null 2>&1; then
+    echo
+    echo "32-bit x86 (-m32): this kernel runs 32-bit programs only through qemu-user; no timings"
+  else
+    run_engine_bench "$m32/bench/quill_engine_bench" "$m32/engine.json"
+    ratio_table "$m32/engine.json" "32-bit x86 (-m32) engine, run natively"
   fi
-  run_engine_bench "$m32/bench/quill_engine_bench" "$m32/engine.json"
-  ratio_table "$m32/engine.json" "$note"
 fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the three targets and runs every test:
 # natively, the 32-bit and the 64-bit Windows .exe files under Wine (a prefix
-# of each kind), the native suite again under AddressSanitizer and UBSan,
-# quillsum under valgrind, a short run of each fuzz target, and the large-file
-# tests (label `large`) on the three targets.
+# of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
+# native suite again under AddressSanitizer and UBSan, quillsum under
+# valgrind, a short run of each fuzz target, and the large-file tests (label
+# `large`) on the three targets.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -22,6 +23,11 @@ ctest --preset win32 -j "$(nproc)" -LE large
 echo "== win64 tests (under Wine, 64-bit prefix)"
 bash scripts/wine-server.sh start win64
 ctest --preset win64 -j "$(nproc)" -LE large
+
+echo "== 32-bit x86 Linux engine tests (-m32: the assembler block functions as ELF)"
+cmake --preset m32 >/dev/null
+cmake --build --preset m32 -j 2 --target engine_test engine_blocks_test engine_openssl_test >/dev/null
+ctest --preset m32 -j "$(nproc)" -L engine
 
 echo "== native tests under AddressSanitizer and UBSan"
 bash scripts/build.sh sanitize

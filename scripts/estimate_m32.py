@@ -1,0 +1,420 @@
+#!/usr/bin/env python3
+"""Static cost estimate of one SHA-512 block on 32-bit x86, per block function.
+
+Emulated timings of 32-bit code say nothing about a real processor, so this
+estimates instead. For each block function (and for OpenSSL's own block
+function, reached through SHA512_Transform in the i386 libcrypto), it
+  1. records the instructions one block executes, with the general registers
+     before each (qemu-i386 with one instruction per translation block, its
+     log limited to 64 KiB either side of the entry), from the function's
+     entry to its return, callees included, on the second block of a run
+     (quill_block_trace);
+  2. feeds that straight-line trace to llvm-mca (throughput and port
+     pressure, but every load independent of every store);
+  3. walks the same trace for a latency bound that llvm-mca leaves out: each
+     instruction waits for its register sources and, for a load, for the
+     stores that last wrote the bytes it reads (addresses computed from the
+     logged registers), then takes llvm-mca's latency for it (a
+     load-and-operate instruction only its operation's share after its
+     register source, as llvm-mca models it); a value sent through a stack
+     slot thus costs a full load latency after the stored value was ready.
+The estimate is the larger of the two. It is an ESTIMATE for the -mcpu model,
+not a measurement.
+
+Usage: estimate_m32.py BUILD_DIR MCPU [NAME...]   (NAME "openssl": OpenSSL-32;
+no NAME: OpenSSL-32 and every block function qemu's processor runs)
+BUILD_DIR is a -m32 build (bench/m32.cmake) with quill_block_trace built.
+Prints a Markdown table."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+QEMU = "qemu-i386-static"
+MCA = "llvm-mca-15"
+LIBCRYPTO = "/usr/lib/i386-linux-gnu/libcrypto.so.3"
+# How far either side of the entry the log reaches: enough for a block
+# function's code and whatever it calls in its own file's neighbourhood.
+FUNCTION_SPAN = 0x10000
+
+GPR = {}
+for full, parts in {
+    "eax": ("eax", "ax", "al", "ah"), "ebx": ("ebx", "bx", "bl", "bh"),
+    "ecx": ("ecx", "cx", "cl", "ch"), "edx": ("edx", "dx", "dl", "dh"),
+    "esi": ("esi", "si"), "edi": ("edi", "di"), "ebp": ("ebp", "bp"), "esp": ("esp", "sp"),
+}.items():
+    for p in parts:
+        GPR[p] = full
+
+
+def register_family(name):
+    """The architectural register a name belongs to (xmm3 and ymm3 are one)."""
+    if name in GPR:
+        return GPR[name]
+    m = re.fullmatch(r"[xyz]mm(\d+)", name)
+    if m:
+        return "xmm" + m.group(1)
+    if re.fullmatch(r"mm\d", name):
+        return name
+    return None
+
+
+def split_operands(text):
+    """AT&T operands, split on the commas outside parentheses."""
+    out, depth, cur = [], 0, ""
+    for ch in text:
+        if ch == "," and depth == 0:
+            out.append(cur.strip())
+            cur = ""
+            continue
+        depth += ch == "("
+        depth -= ch == ")"
+        cur += ch
+    if cur.strip():
+        out.append(cur.strip())
+    return out
+
+
+MEMORY = re.compile(r"^(?:%(\w+):)?(-?0x[0-9a-f]+|-?\d+)?\((%\w+)?(?:,(%\w+))?(?:,(\d))?\)$")
+ABSOLUTE = re.compile(r"^(?:%(\w+):)?(-?0x[0-9a-f]+|-?\d+)$")
+
+
+def effective_address(operand, regs):
+    """(segment, address) of a memory operand, or None for a register or immediate."""
+    m = MEMORY.match(operand)
+    if m:
+        seg, disp, base, index, scale = m.groups()
+        value = int(disp, 0) if disp else 0
+        if base:
+            value += regs[register_family(base[1:])]
+        if index:
+            value += regs[register_family(index[1:])] * int(scale or 1)
+        return seg, value & 0xFFFFFFFF
+    if operand.startswith("$") or operand.startswith("%"):
+        return None
+    m = ABSOLUTE.match(operand)
+    if m:  # a bare address (absolute memory operand)
+        return m.group(1), int(m.group(2), 0) & 0xFFFFFFFF
+    return None
+
+
+def access_size(mnemonic, operands):
+    """Bytes a memory operand of this instruction covers."""
+    if any("%ymm" in o for o in operands):
+        return 32
+    if mnemonic in ("movq", "vmovq", "movlps", "movhps", "movlpd", "movhpd", "movsd", "vmovsd",
+                    "movddup", "vmovddup", "vmovlps", "vmovhps", "vmovlpd", "vmovhpd",
+                    "movq2dq", "pinsrq", "pextrq"):
+        return 8
+    if mnemonic in ("movd", "vmovd", "movss", "vmovss"):
+        return 4
+    if any("%xmm" in o for o in operands):
+        return 16
+    if any(re.fullmatch(r"%mm\d", o) for o in operands):
+        return 8
+    if mnemonic.endswith("w") and mnemonic not in ("pshufw",):
+        return 2
+    if mnemonic.endswith("b") and not mnemonic.startswith("p"):
+        return 1
+    return 4
+
+
+FLAG_WRITERS = re.compile(r"^(add|adc|sub|sbb|and|or|xor|cmp|test|inc|dec|neg|sh[lr]|sa[lr]|ro[lr]|"
+                          r"rc[lr]|shld|shrd|bt|bsf|bsr|imul|mul|div|idiv)[lwb]?$")
+FLAG_READERS = re.compile(r"^(adc|sbb|rc[lr])[lwb]?$|^(j|cmov|set)")
+PURE_WRITES = re.compile(r"^(v?mov|lea|v?pshuf[dlh]|v?pshufw|v?cvt|v?lddqu|pop|v?movq2dq|"
+                         r"v?movdq2q|v?pextr|v?pmovmsk|rdtsc|cpuid|xgetbv)")
+
+
+def parse_instruction(text):
+    """(mnemonic, operands) of one AT&T line from qemu's disassembly."""
+    parts = text.split(None, 1)
+    mnemonic = parts[0]
+    prefixes = ("lock", "rep", "repz", "repnz", "data16", "notrack", "bnd")
+    while mnemonic in prefixes and len(parts) > 1:
+        parts = parts[1].split(None, 1)
+        mnemonic = parts[0]
+    operands = split_operands(parts[1]) if len(parts) > 1 else []
+    return mnemonic, operands
+
+
+def registers_in(operand):
+    return [f for f in (register_family(r) for r in re.findall(r"%(\w+)", operand)) if f]
+
+
+def dependencies(mnemonic, operands):
+    """(data registers read, address registers read, registers written, is a
+    copy between registers)."""
+    reads, addresses, writes = set(), set(), set()
+    vex = mnemonic.startswith("v") and len(operands) >= 3
+    if mnemonic.startswith(("push", "pop", "call", "ret")):
+        reads.add("esp")
+        writes.add("esp")
+    for i, op in enumerate(operands):
+        regs = registers_in(op)
+        last = i == len(operands) - 1
+        if "(" in op:
+            addresses.update(regs)
+        elif op.startswith("%") and last:
+            family = regs[0] if regs else None
+            if family:
+                writes.add(family)
+                pure = PURE_WRITES.match(mnemonic) or vex
+                if not pure:
+                    reads.add(family)
+        else:
+            reads.update(regs)
+    if mnemonic.startswith("pop") and operands and operands[0].startswith("%"):
+        writes.update(registers_in(operands[0]))
+    if mnemonic.startswith("push"):
+        for op in operands:
+            reads.update(registers_in(op))
+    # Zero idioms: xor x, x and pxor x, x read nothing.
+    if re.match(r"^v?p?xor", mnemonic) and len(set(operands)) == 1 and len(operands) >= 2:
+        reads = set()
+    if FLAG_WRITERS.match(mnemonic):
+        writes.add("flags")
+    if FLAG_READERS.match(mnemonic):
+        reads.add("flags")
+    copy = (re.match(r"^v?mov(q|dqa|dqu|aps|apd|ups|upd|l|d)$", mnemonic) is not None
+            and len(operands) == 2 and all(o.startswith("%") for o in operands))
+    return reads, addresses, writes, copy
+
+
+def memory_accesses(mnemonic, operands, regs):
+    """[(kind, segment, address, size)], kind "load" or "store"."""
+    out = []
+    if mnemonic.startswith(("push", "call")):
+        out.append(("store", None, (regs["esp"] - 4) & 0xFFFFFFFF, 4))
+    if mnemonic.startswith(("pop", "ret")):
+        out.append(("load", None, regs["esp"], 4))
+    if mnemonic.startswith("lea") or mnemonic.startswith("nop") or mnemonic.startswith("j"):
+        return out
+    if mnemonic.startswith("call"):
+        return out
+    size = access_size(mnemonic, operands)
+    for i, op in enumerate(operands):
+        ea = effective_address(op, regs)
+        if ea is None:
+            continue
+        seg, addr = ea
+        last = i == len(operands) - 1 and len(operands) > 1
+        if last and not mnemonic.startswith(("cmp", "test", "bt", "vcmp", "ucomi", "comi")):
+            if not (PURE_WRITES.match(mnemonic) or mnemonic.startswith("v")):
+                out.append(("load", seg, addr, size))
+            out.append(("store", seg, addr, size))
+        else:
+            out.append(("load", seg, addr, size))
+    return out
+
+
+REG_LINE = re.compile(r"(E[A-Z]{2})=([0-9a-f]{8})")
+TRACE_LINE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/")
+INSN_LINE = re.compile(r"^0x([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$")
+
+
+def one_instruction_option():
+    """qemu 8.1 renamed -singlestep to -one-insn-per-tb."""
+    usage = subprocess.run([QEMU, "-h"], capture_output=True, text=True).stdout
+    return "-one-insn-per-tb" if "one-insn-per-tb" in usage else "-singlestep"
+
+
+def run_traced(binary, name, start):
+    """The executed (pc, text, registers) of the second call entering `start`."""
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "qemu.log")
+        subprocess.run([QEMU, one_instruction_option(), "-d", "in_asm,exec,cpu,nochain",
+                        "-dfilter", f"0x{start - FUNCTION_SPAN:x}+0x{2 * FUNCTION_SPAN:x}", "-D", log, binary, name],
+                       check=True, stdout=subprocess.DEVNULL)
+        texts, executed = {}, []
+        pending = None
+        with open(log, errors="replace") as f:
+            for line in f:
+                m = INSN_LINE.match(line)
+                if m:
+                    texts[int(m.group(1), 16)] = m.group(3).strip()
+                    continue
+                m = TRACE_LINE.match(line)
+                if m:
+                    pending = [int(m.group(1), 16), {}]
+                    executed.append(pending)
+                    continue
+                if pending is not None and line.startswith(("EAX=", "ESI=")):
+                    for reg, value in REG_LINE.findall(line):
+                        pending[1][reg.lower()] = int(value, 16)
+    entries = [i for i, (pc, _) in enumerate(executed) if pc == start]
+    if len(entries) < 2:
+        sys.exit(f"{name}: the trace holds {len(entries)} calls, not two")
+    first = entries[1]
+    esp0 = executed[first][1]["esp"]
+    trace = []
+    for pc, regs in executed[first:]:
+        if trace and trace[-1][1].startswith("call"):
+            target = re.search(r"0x([0-9a-f]+)$", trace[-1][1])
+            if target and int(target.group(1), 16) != pc:
+                sys.exit(f"{name}: a callee at 0x{target.group(1)} lies outside the traced span")
+        text = texts[pc]
+        trace.append((pc, text, regs))
+        if text.startswith("ret") and regs["esp"] == esp0:
+            return trace
+    sys.exit(f"{name}: no return found in the trace")
+
+
+def entry_address(binary, name):
+    out = subprocess.run([QEMU, binary, name], check=True, capture_output=True, text=True).stdout
+    return int(re.search(r"entry (0x[0-9a-f]+)", out).group(1), 16)
+
+
+def openssl_block_entry(transform):
+    """OpenSSL's block function: the last call SHA512_Transform makes."""
+    symbols = subprocess.run(["nm", "-D", LIBCRYPTO], check=True, capture_output=True,
+                             text=True).stdout
+    offset = int(re.search(r"^([0-9a-f]+) T SHA512_Transform@", symbols, re.M).group(1), 16)
+    dis = subprocess.run(["objdump", "-d", f"--start-address=0x{offset:x}",
+                          f"--stop-address=0x{offset + 0x40:x}", LIBCRYPTO],
+                         check=True, capture_output=True, text=True).stdout
+    calls = [int(t, 16) for t in re.findall(r"\scall\s+([0-9a-f]+)", dis)]
+    return transform - offset + calls[-1]
+
+
+def mca_line(text):
+    """The trace line as llvm-mca should see it. llvm-mca charges a call 100
+    cycles, a guess for the unknown callee, but here the callee follows in
+    the trace: a call stands as the push of its return address, and a return
+    as the release of that slot (the return stack predicts the address, so
+    no data waits for its load). Branch targets as plain numbers would be
+    read as memory operands."""
+    if re.match(r"^call", text):
+        return "pushl $0"
+    if re.match(r"^ret", text):
+        return "addl $4, %esp"
+    return re.sub(r"^(j\w+)\s+0x[0-9a-f]+", r"\1 .", text)
+
+
+def mca(lines, mcpu):
+    """(total cycles, per-instruction latencies) from llvm-mca over the trace."""
+    with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
+        for text in lines:
+            f.write(mca_line(text) + "\n")
+        path = f.name
+    try:
+        out = subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
+                              "-instruction-info", path], check=True, capture_output=True,
+                             text=True).stdout
+    finally:
+        os.unlink(path)
+    cycles = int(re.search(r"Total Cycles:\s+(\d+)", out).group(1))
+    info = out.split("Instruction Info:")[1]
+    latencies = []
+    for line in info.splitlines():
+        m = re.match(r"^\s*\d+\s+(\d+)\s+\S+\s", line)
+        if m and not line.strip().startswith("["):
+            latencies.append(int(m.group(1)))
+    if len(latencies) != len(lines):
+        sys.exit(f"llvm-mca listed {len(latencies)} instructions of {len(lines)}")
+    return cycles, latencies
+
+
+def load_latencies(mcpu):
+    """llvm-mca's load-to-use latency for a general and for a vector register."""
+    probe = "movl (%esp), %eax\nmovq (%esp), %mm0\n"
+    with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
+        f.write(probe)
+        path = f.name
+    try:
+        out = subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
+                              "-instruction-info", path], check=True, capture_output=True,
+                             text=True).stdout
+    finally:
+        os.unlink(path)
+    lat = [int(m.group(1)) for m in re.finditer(r"^\s*\d+\s+(\d+)\s+\S+\s+\*", out, re.M)]
+    return {"general": lat[0], "vector": lat[1]}
+
+
+def latency_bound(trace, latencies, load_latency):
+    """Longest dependency chain, through registers and through memory.
+
+    An instruction waits for its data registers; its load part waits for the
+    address registers and for the stores that last wrote the bytes it reads,
+    and then takes the load latency. So a load-and-operate instruction whose
+    memory word is ready early costs only its operation after its register
+    source, as on the processor, while a value sent through a stack slot
+    costs the store and a full load."""
+    ready = {}  # register -> cycle its value is ready
+    stored = {}  # (segment, byte address) -> cycle the stored byte is ready
+    finish = 0
+    counts = {"loads": 0, "stores": 0, "copies": 0}
+    for (pc, text, regs), lat in zip(trace, latencies):
+        mnemonic, operands = parse_instruction(text)
+        reads, addresses, writes, copy = dependencies(mnemonic, operands)
+        counts["copies"] += copy
+        data = max([ready.get(r, 0) for r in reads] + [0])
+        address = max([ready.get(r, 0) for r in addresses] + [0])
+        accesses = memory_accesses(mnemonic, operands, regs)
+        loads = [a for a in accesses if a[0] == "load"]
+        counts["loads"] += len(loads)
+        if loads:
+            memory = max([address] + [stored.get((seg, addr + k), 0)
+                                      for _, seg, addr, size in loads for k in range(size)])
+            vector = any(re.search(r"%[xy]?mm", o) for o in operands)
+            operation = max(1, lat - load_latency["vector" if vector else "general"])
+            done = max(memory + lat, data + operation)
+        else:
+            done = max(data, address) + lat
+        for kind, seg, addr, size in accesses:
+            if kind == "store":
+                counts["stores"] += 1
+                # The stored bytes are ready when the data is; a load behind
+                # them then takes its own latency.
+                for k in range(size):
+                    stored[(seg, addr + k)] = data
+        for r in writes:
+            ready[r] = done
+        finish = max(finish, done)
+    return finish, counts
+
+
+def estimate(binary, name, mcpu):
+    entry = entry_address(binary, name)
+    if name == "openssl":
+        entry = openssl_block_entry(entry)
+    trace = run_traced(binary, name, entry)
+    texts = [t for _, t, _ in trace]
+    cycles, latencies = mca(texts, mcpu)
+    bound, counts = latency_bound(trace, latencies, load_latencies(mcpu))
+    return {"instructions": len(trace), "mca": cycles, "latency": bound,
+            "ssse3": any(t.startswith("pshufb") for t in texts),
+            "estimate": max(cycles, bound), **counts}
+
+
+def main():
+    build, mcpu, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+    binary = os.path.join(build, "bench", "quill_block_trace")
+    chosen = None
+    if not names:  # OpenSSL-32 and every block function the trace host runs
+        listed = subprocess.run([QEMU, binary, "--list"], check=True, capture_output=True,
+                                text=True).stdout.splitlines()
+        names = ["openssl"] + [line.split()[0] for line in listed]
+        chosen = next((line.split()[0] for line in listed if line.endswith(" chosen")), None)
+    results = {n: estimate(binary, n, mcpu) for n in names}
+    ref = results.get("openssl")
+    print(f"\n32-bit x86 block functions, one 128-byte block: static ESTIMATE for "
+          f"-mcpu={mcpu} (llvm-mca over the executed trace, and a latency bound with "
+          f"store-to-load forwarding; the estimate is the larger), not a measurement")
+    print("| block function | instructions | loads | stores | register copies | llvm-mca cycles "
+          "| latency bound | estimated cycles | estimated cycles/byte | speed vs OpenSSL-32 (est.) |")
+    print("| --- |" + " --- |" * 9)
+    for n, r in results.items():
+        label = n + (" (chosen)" if n == chosen else "")
+        if n == "openssl":
+            label = "OpenSSL-32 " + ("SSSE3 path" if r["ssse3"] else "(not its SSSE3 path)")
+        ratio = f"{ref['estimate'] / r['estimate']:.2f}x" if ref else "-"
+        print(f"| {label} | {r['instructions']} | {r['loads']} | {r['stores']} | {r['copies']} "
+              f"| {r['mca']} | {r['latency']} | {r['estimate']} | {r['estimate'] / 128:.2f} "
+              f"| {ratio} |")
+
+
+if __name__ == "__main__":
+    main()
