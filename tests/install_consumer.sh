@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# install_consumer.sh <source dir> <tree> <C compiler> [<toolchain file> <runner>]
+# install_consumer.sh <source dir> <tree> <C compiler> [<toolchain file> <runner>...]
 # Builds the README's C caller against an installed quillcore twice, once
 # with CMake's find_package and once with `pkg-config --cflags --libs
 # quillcore`, runs both and checks that each prints the fingerprint of "abc"
@@ -8,10 +8,12 @@
 #   <tree>   a build folder, installed here into a fresh prefix first
 #            (cmake --install), or an installed prefix itself (prefix:<dir>)
 #   Windows targets: the toolchain file the tree was built with, and the
-#   program that runs a .exe (cmake/wine-run.sh); the DLL is copied next to
-#   each program, as a Windows caller ships it.
+#   command that runs a .exe (its CMAKE_CROSSCOMPILING_EMULATOR, e.g.
+#   cmake/wine-run.sh win64); the DLL is copied next to each program, as a
+#   Windows caller ships it.
 set -euo pipefail
-source_dir=$1 tree=$2 cc=$3 toolchain=${4:-} runner=${5:-}
+source_dir=$1 tree=$2 cc=$3 toolchain=${4:-}
+runner=("${@:5}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-consumer.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -26,15 +28,18 @@ caller=$source_dir/tests/library_support/c_caller.c
 expected=$(awk -F'\t' '$1 == "abc" { print $5 }' "$source_dir/tests/vectors/chain12.tsv")
 [ ${#expected} -eq 128 ] || { echo "FAILED: no abc row in chain12.tsv" >&2; exit 1; }
 
+exe=
+[ ${#runner[@]} -eq 0 ] || exe=.exe
+
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 
 # run <folder> <program>: runs the program in its folder, prints its output.
 run() {
     local dir=$1 program=$2
-    if [ -n "$runner" ]; then
+    if [ ${#runner[@]} -gt 0 ]; then
         cp "$prefix/bin/quillcore.dll" "$dir/"
-        (cd "$dir" && "$runner" "$program")
+        (cd "$dir" && "${runner[@]}" "$program")
     else
         (cd "$dir" && "$program")
     fi
@@ -61,7 +66,7 @@ configure() { # configure <build folder> <wanted version>
 
 if configure "$work/cmake" 1.0 >"$work/cmake.log" 2>&1 &&
     cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1; then
-    check "find_package(quillcore 1.0)" "$work/cmake" ./consumer$([ -n "$runner" ] && echo .exe)
+    check "find_package(quillcore 1.0)" "$work/cmake" ./consumer$exe
 else
     cat "$work/cmake.log" >&2
     fail "find_package(quillcore 1.0): the consumer project does not build"
@@ -80,9 +85,9 @@ pc_dir=$(dirname "$(find "$prefix" -name quillcore.pc | head -n1)")
 mkdir "$work/pkg-config"
 if flags=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --cflags --libs quillcore) &&
     # shellcheck disable=SC2086 # the flags are separate words
-    "$cc" "$caller" $flags -o "$work/pkg-config/consumer$([ -n "$runner" ] && echo .exe)"; then
+    "$cc" "$caller" $flags -o "$work/pkg-config/consumer$exe"; then
     libdir=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --variable=libdir quillcore)
-    if [ -n "$runner" ]; then
+    if [ ${#runner[@]} -gt 0 ]; then
         check "pkg-config ($flags)" "$work/pkg-config" ./consumer.exe
     else
         LD_LIBRARY_PATH=$libdir check "pkg-config ($flags)" "$work/pkg-config" ./consumer

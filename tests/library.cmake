@@ -4,6 +4,9 @@
 if(WIN32)
     set(library_loader_source library_support/loader_win32.cpp)
     set(library_platform_tests library_win32_test.cpp)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        list(APPEND library_platform_tests library_stdcall_x86_32_test.cpp)
+    endif()
 else()
     set(library_loader_source library_support/loader_posix.cpp)
     set(library_platform_tests)
@@ -55,9 +58,8 @@ if(WIN32)
     # Programs linked against the DLL find it next to themselves.
     set_target_properties(library_import_test library_c_caller PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:quillcore>)
-    find_program(QUILL_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
     add_test(NAME library_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_exports.sh
-        win32 $<TARGET_FILE:quillcore> ${QUILL_OBJDUMP})
+        ${QUILL_PLATFORM} $<TARGET_FILE:quillcore> ${CMAKE_OBJDUMP})
 else()
     find_program(QUILL_NM NAMES nm REQUIRED)
     add_test(NAME library_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_exports.sh
@@ -75,7 +77,7 @@ else()
 endif()
 add_test(NAME library_reproducible
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_reproducible.sh ${PROJECT_SOURCE_DIR}
-        $<IF:$<BOOL:${WIN32}>,win32,native> ${library_reproducible_targets}
+        ${QUILL_PLATFORM} ${library_reproducible_targets}
         $<TARGET_FILE_NAME:quillcore> ${library_reproducible_files})
 set_tests_properties(library_reproducible PROPERTIES LABELS "library;slow" TIMEOUT 600)
 

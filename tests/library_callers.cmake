@@ -75,7 +75,7 @@ endif()
 # The tree `cmake --install` makes from this build, used by a separate
 # project (find_package) and by a C file built with pkg-config's flags.
 if(WIN32)
-    set(install_consumer_windows ${CMAKE_TOOLCHAIN_FILE} ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh)
+    set(install_consumer_windows ${CMAKE_TOOLCHAIN_FILE} ${CMAKE_CROSSCOMPILING_EMULATOR})
 else()
     set(install_consumer_windows)
 endif()
