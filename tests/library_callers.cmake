@@ -5,50 +5,28 @@
 if(WIN32)
     # clang for the MSVC target, lld-link as link.exe, and no C runtime: the
     # caller has its own entry point and takes kernel32 from an import library
-    # made here. On x86-64 names carry no @N, so the .def loses it there.
-    find_program(QUILL_CLANG NAMES clang clang-14 REQUIRED)
-    find_program(QUILL_LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
+    # the build script makes.
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(msvc_target x86_64-pc-windows-msvc)
-        set(msvc_machine i386:x86-64)
+        set(msvc_arch x64)
     else()
-        set(msvc_target i686-pc-windows-msvc)
-        set(msvc_machine i386)
+        set(msvc_arch x86)
     endif()
-    set(msvc_dir ${CMAKE_CURRENT_BINARY_DIR}/msvc_caller)
-    file(READ library_support/kernel32.def kernel32_def)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        string(REGEX REPLACE "@[0-9]+" "" kernel32_def "${kernel32_def}")
-    endif()
-    file(WRITE ${msvc_dir}/kernel32.def "${kernel32_def}")
-
-    set(msvc_caller_source ${CMAKE_CURRENT_SOURCE_DIR}/library_support/msvc_caller.c)
+    set(msvc_support ${CMAKE_CURRENT_SOURCE_DIR}/library_support)
     set(quillcore_mslib $<TARGET_FILE_DIR:quillcore>/quillcore.lib)
     # Next to quillcore.dll, where the loader finds it.
     set(msvc_caller_exe $<TARGET_FILE_DIR:quillcore>/msvc_caller.exe)
-    add_custom_command(OUTPUT ${msvc_dir}/kernel32.lib
-        COMMAND ${QUILL_LLVM_DLLTOOL} -m ${msvc_machine} -k -d kernel32.def -l kernel32.lib
-        WORKING_DIRECTORY ${msvc_dir}
-        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/library_support/kernel32.def
-        VERBATIM)
-    add_custom_command(OUTPUT ${msvc_dir}/msvc_caller.obj
-        COMMAND ${QUILL_CLANG} --target=${msvc_target} -ffreestanding -fno-builtin
-                -fno-stack-protector -O2 -Wall -Wextra $<$<BOOL:${QUILL_WERROR}>:-Werror>
-                -I${PROJECT_SOURCE_DIR}/library/include
-                -c ${msvc_caller_source} -o msvc_caller.obj
-        WORKING_DIRECTORY ${msvc_dir}
-        DEPENDS ${msvc_caller_source} ${PROJECT_SOURCE_DIR}/library/include/quillcore.h
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/msvc_caller.stamp
+        COMMAND bash ${msvc_support}/build_msvc_caller.sh ${msvc_arch}
+                ${PROJECT_SOURCE_DIR}/library/include ${quillcore_mslib} ${msvc_caller_exe}
+                $<$<BOOL:${QUILL_WERROR}>:-Werror>
+        COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/msvc_caller.stamp
+        DEPENDS ${msvc_support}/build_msvc_caller.sh ${msvc_support}/msvc_caller.c
+                ${msvc_support}/kernel32.def ${quillcore_mslib}
+                ${PROJECT_SOURCE_DIR}/library/include/quillcore.h
                 ${PROJECT_SOURCE_DIR}/library/include/quillcore_export.h
+        COMMENT "Building the MSVC-ABI caller (clang, lld-link, quillcore.lib)"
         VERBATIM)
-    add_custom_command(OUTPUT ${msvc_dir}/msvc_caller.stamp
-        COMMAND ${QUILL_LLD_LINK} /nologo /subsystem:console /entry:quill_start /nodefaultlib
-                /out:${msvc_caller_exe} msvc_caller.obj ${quillcore_mslib} kernel32.lib
-        COMMAND ${CMAKE_COMMAND} -E touch msvc_caller.stamp
-        WORKING_DIRECTORY ${msvc_dir}
-        DEPENDS ${msvc_dir}/msvc_caller.obj ${msvc_dir}/kernel32.lib ${quillcore_mslib}
-        COMMENT "Linking the MSVC-ABI caller with lld-link"
-        VERBATIM)
-    add_custom_target(msvc_caller ALL DEPENDS ${msvc_dir}/msvc_caller.stamp)
+    add_custom_target(msvc_caller ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/msvc_caller.stamp)
     add_dependencies(msvc_caller quillcore_implib)
 
     # The caller run as a process, as quillsum is run by the tool tests.
