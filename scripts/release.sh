@@ -134,7 +134,7 @@ make_deb() {
         echo "Section: $section"
         echo "Priority: optional"
         echo "Description: $synopsis"
-        sed 's/^/ /' <<<"$description"
+        echo " ${description//$'\n'/$'\n' }"
     } >"$root_dir/DEBIAN/control"
     (cd "$root_dir" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
         xargs -0 md5sum >DEBIAN/md5sums)

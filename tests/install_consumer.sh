@@ -83,8 +83,8 @@ fi
 
 pc_dir=$(dirname "$(find "$prefix" -name quillcore.pc | head -n1)")
 mkdir "$work/pkg-config"
+# shellcheck disable=SC2086 # the flags are separate words
 if flags=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --cflags --libs quillcore) &&
-    # shellcheck disable=SC2086 # the flags are separate words
     "$cc" "$caller" $flags -o "$work/pkg-config/consumer$exe"; then
     libdir=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --variable=libdir quillcore)
     if [ ${#runner[@]} -gt 0 ]; then

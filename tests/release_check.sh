@@ -33,7 +33,7 @@ expect() { # expect <what> <expected> <actual>
 id_text() { tr 0-9a-f 4F0A92C7E15B3D86 <<<"$1" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})/\1-\2-\3-\4-/'; }
 cases=$work/cases.tsv
 while IFS=$'\t' read -r name length hex pattern fingerprint d11 _; do
-    [ "$pattern" = hex ] && [ "$length" -le 1000 ] || continue
+    if [ "$pattern" != hex ] || [ "$length" -gt 1000 ]; then continue; fi
     printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$hex" "$fingerprint" \
         "$(id_text "${d11:0:32}")" "$(id_text "${d11:32:32}")"
 done < <(tail -n +2 tests/vectors/chain12.tsv) >"$cases"
@@ -43,7 +43,8 @@ done < <(tail -n +2 tests/vectors/chain12.tsv) >"$cases"
 write_case_files() {
     local name hex
     while IFS=$'\t' read -r name hex _; do
-        # shellcheck disable=SC2059 # the format is the bytes, as \xHH escapes
+        # The format is the bytes as \xHH escapes.
+        # shellcheck disable=SC2059,SC2001
         printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$1/$name"
     done <"$cases"
 }
@@ -113,7 +114,7 @@ check_debs() {
     contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | grep -v '^./usr/share/doc/' | LC_ALL=C sort; }
     expect "quill: its files" "./usr/bin/quillsum" "$(contents "${debs[0]}")"
     expect "libquillcore1: its files" \
-        "$(printf "./usr/lib/$multiarch/%s\n" libquillcore.so.1 libquillcore.so.$version)" \
+        "$(printf "./usr/lib/$multiarch/%s\n" libquillcore.so.1 "libquillcore.so.$version")" \
         "$(contents "${debs[1]}")"
     expect "libquillcore-dev: its files" \
         "$(printf '%s\n' ./usr/include/quillcore.h ./usr/include/quillcore_export.h \
