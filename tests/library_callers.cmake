@@ -51,7 +51,12 @@ if(WIN32)
 endif()
 
 # The tree `cmake --install` makes from this build, used by a separate
-# project (find_package) and by a C file built with pkg-config's flags.
+# project (find_package) and by a C file built with pkg-config's flags. Not
+# for a sanitizer build: its library only loads into a program that loads the
+# sanitizer's runtime first, and it is no build anyone installs.
+if(QUILL_SANITIZE)
+    return()
+endif()
 if(WIN32)
     set(install_consumer_windows ${CMAKE_TOOLCHAIN_FILE} ${CMAKE_CROSSCOMPILING_EMULATOR})
 else()
