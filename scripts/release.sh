@@ -20,7 +20,7 @@ umask 022
 
 dist=$root/dist
 rm -rf "$dist"
-mkdir -p "$dist"
+mkdir -p "$dist" "$root/build"
 
 maintainer="The quill developers <quill-developers@users.noreply.invalid>"
 
