@@ -3,8 +3,9 @@
 # natively, the 32-bit and the 64-bit Windows .exe files under Wine (a prefix
 # of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
 # native suite again under AddressSanitizer and UBSan, quillsum under
-# valgrind, a short run of each fuzz target, and the large-file tests (label
-# `large`) on the three targets.
+# valgrind, the release (scripts/release.sh, then tests/release_check.sh on
+# what it made), a short run of each fuzz target, and the large-file tests
+# (label `large`) on the three targets.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -39,6 +40,10 @@ valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=defini
     build/native/tool/quillsum samples/fox.txt </dev/null || status=$?
 # The tool's own status is always 1; valgrind's 99 means it found errors.
 [ "$status" -eq 1 ] || { echo "valgrind: status $status" >&2; exit 1; }
+
+echo "== release: dist/ built from the sources, the shipped files checked"
+bash scripts/release.sh
+bash tests/release_check.sh dist
 
 echo "== fuzz smoke"
 bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"

@@ -70,9 +70,18 @@ else()
 endif()
 set_tests_properties(library_exports PROPERTIES LABELS "library")
 
+# The library and, on Windows, both import libraries.
+if(WIN32)
+    set(library_reproducible_targets quillcore,quillcore_implib)
+    set(library_reproducible_files libquillcore.dll.a quillcore.lib)
+else()
+    set(library_reproducible_targets quillcore)
+    set(library_reproducible_files)
+endif()
 add_test(NAME library_reproducible
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_reproducible.sh ${PROJECT_SOURCE_DIR}
-        ${QUILL_PLATFORM} $<TARGET_FILE_NAME:quillcore>)
+        ${QUILL_PLATFORM} ${library_reproducible_targets}
+        $<TARGET_FILE_NAME:quillcore> ${library_reproducible_files})
 set_tests_properties(library_reproducible PROPERTIES LABELS "library;slow" TIMEOUT 600)
 
 # The same text as the console tool prints.
