@@ -1,6 +1,7 @@
 // quillcore called from a Microsoft-ABI program (library_support/msvc_caller.c,
 // linked by lld-link against quillcore.lib alone), run as a process: its
 // output is checked against the fingerprint table.
+#include "support/id_text.h"
 #include "support/temp_dir.h"
 #include "support/vectors.h"
 #include "tool_support/run_tool.h"
@@ -15,13 +16,10 @@ using tool_testing::tool_run;
 
 namespace {
 
-// The id alphabet as documented for callers.
-constexpr char documented_id_alphabet[] = "4F0A92C7E15B3D86";
-
 // The caller's second line for a case: its id pair.
 std::string expected_ids(const chain_case& c) {
-    return id_text_from_hex(c.d11_first32_hex.substr(0, 32), documented_id_alphabet) + " " +
-           id_text_from_hex(c.d11_first32_hex.substr(32), documented_id_alphabet) + "\n";
+    return documented_id_text(c.d11_first32_hex.substr(0, 32)) + " " +
+           documented_id_text(c.d11_first32_hex.substr(32)) + "\n";
 }
 
 } // namespace
