@@ -53,7 +53,6 @@ target_include_directories(library_get_hash_steps_test PRIVATE
 # The README's C example, as a C program.
 add_executable(library_c_caller library_support/c_caller.c)
 target_link_libraries(library_c_caller PRIVATE quillcore_for_callers quill_warnings)
-target_include_directories(library_c_caller PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME library_c_caller COMMAND library_c_caller)
 set_tests_properties(library_c_caller PROPERTIES LABELS "library")
 

@@ -1,11 +1,17 @@
 /* A C caller of quillcore, linked against it the ordinary way, as in the
  * README: fingerprints a file it writes itself, then a missing one, and
- * derives the pair of the empty block. Exit status 0 when all is as expected. */
+ * derives the pair of the empty block. Exit status 0 when all is as expected.
+ * It is also built on its own against installed and released trees, with
+ * nothing of the test support beside it, so it carries its own copy of the
+ * expected text. */
 #include "quillcore.h"
-#include "support/known_answers.h"
 
 #include <stdio.h>
 #include <string.h>
+
+static const char abc_fingerprint[] =
+    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf"
+    "3931c66f7d668fff7a871d9ff283c598da21b52087b4d1c6a23cd4a002b06bfd";
 
 static int failures = 0;
 
@@ -28,7 +34,7 @@ int main(int argc, char** argv) {
     }
 
     check(get_hash(path, text) != 0, "get_hash succeeds");
-    check(strcmp(text, QUILL_ABC_FINGERPRINT) == 0, "fingerprint of abc");
+    check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc");
     printf("%s\n", text);
     remove(path);
 
