@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the project's private prefix.
-# scripts/wine-env.sh sets the prefix up and keeps its server warm.
+# wine-run.sh [win32|win64] program [arguments...]: runs a Windows program
+# under Wine in the project's private prefix for that architecture (default:
+# $QUILL_WINE_ARCH, else win32). scripts/wine-env.sh sets the prefix up and
+# keeps its server warm.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+arch=
+case "${1:-}" in
+win32 | win64)
+    arch=$1
+    shift
+    ;;
+esac
 # shellcheck source=../scripts/wine-env.sh
-source "$here/../scripts/wine-env.sh"
-exec wine "$@"
+source "$here/../scripts/wine-env.sh" "${arch:-${QUILL_WINE_ARCH:-win32}}" || exit
+exec "$QUILL_WINE" "$@"

@@ -9,7 +9,12 @@
 #ifndef QUILL_ENGINE_SHA512_H
 #define QUILL_ENGINE_SHA512_H
 
+#include <cstddef>
 #include <cstdint>
+
+// Bytes of a digest, and of its text: 128 hex characters and a NUL.
+inline constexpr std::size_t sha512_digest_size = 64;
+inline constexpr std::size_t sha512_text_size = 129;
 
 struct sha512_context {
     // Chaining value H0..H7, in the machine's own byte order.

@@ -4,6 +4,8 @@
 #ifndef QUILL_FINGERPRINT_FILE_FINGERPRINT_H
 #define QUILL_FINGERPRINT_FILE_FINGERPRINT_H
 
+#include <cstdio>
+
 // 1 when `path` opens for binary reading (the stream is closed again at once
 // and nothing is read), 0 otherwise. A directory is not readable.
 int file_is_readable(const char* path);
@@ -14,5 +16,12 @@ int file_is_readable(const char* path);
 // empty string: the first 64 bytes are zero and bytes 64 onwards untouched.
 // Re-entrant; all working storage (about 17 KiB) is on the caller's stack.
 char* compute_file_fingerprint(const char* path, char* text);
+
+using open_function = std::FILE* (*)(const char* path);
+
+// compute_file_fingerprint with the reading open replaced (the probe still
+// uses the platform's open): lets tests make the second open fail, or hand
+// back a stream whose reads fail.
+char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading);
 
 #endif

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds both targets and prints the fingerprint of
-# samples/fox.txt with the native quillsum and with quillsum.exe under Wine.
-# At a terminal each waits for one key after its line, as it always does;
-# without a terminal (CI, a pipe, cron) there is nothing to wait for and each
-# returns at once. quillsum's exit status is 1 by design.
+# Sets up what is missing, builds every target and prints the fingerprint of
+# samples/fox.txt with the native quillsum and with quillsum.exe for 32-bit
+# and 64-bit Windows under Wine. At a terminal each waits for one key after
+# its line, as it always does; without a terminal (CI, a pipe, cron) there is
+# nothing to wait for and each returns at once. quillsum's exit status is 1
+# by design.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh native win32
+bash scripts/build.sh native win32 win64
 
 sample=samples/fox.txt
 work=$(mktemp -d)
-wine_started=0
+wine_started=()
 cleanup() {
     rm -rf "$work"
-    if [ "$wine_started" = 1 ]; then bash scripts/wine-server.sh stop; fi
+    local arch
+    for arch in "${wine_started[@]}"; do bash scripts/wine-server.sh stop "$arch"; done
 }
 trap cleanup EXIT
 
@@ -38,15 +40,18 @@ show() {
 
 show "quillsum $sample (native)" "$work/native" build/native/tool/quillsum
 
-bash scripts/wine-server.sh start
-wine_started=1
-show "quillsum.exe $sample (32-bit Windows, under Wine)" "$work/win32" \
-    cmake/wine-run.sh build/win32/tool/quillsum.exe
+for arch in win32 win64; do
+    bash scripts/wine-server.sh start "$arch"
+    wine_started+=("$arch")
+    show "quillsum.exe $sample ($arch, under Wine)" "$work/$arch" \
+        cmake/wine-run.sh "$arch" "build/$arch/tool/quillsum.exe"
+done
 
-# The Windows line ends in CR LF, the native one in LF.
-if [ "$(tr -d '\r' <"$work/win32")" = "$(cat "$work/native")" ] && [ -s "$work/native" ]; then
-    echo "Both print the same fingerprint."
-else
-    echo "demo: the two programs printed different lines" >&2
-    exit 1
-fi
+# The Windows lines end in CR LF, the native one in LF.
+for arch in win32 win64; do
+    if [ "$(tr -d '\r' <"$work/$arch")" != "$(cat "$work/native")" ] || [ ! -s "$work/native" ]; then
+        echo "demo: quillsum.exe ($arch) and the native quillsum printed different lines" >&2
+        exit 1
+    fi
+done
+echo "All three print the same fingerprint."

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds both targets and runs every test: natively,
-# the 32-bit Windows .exe files under Wine, the native suite again under
-# AddressSanitizer and UBSan, quillsum under valgrind, a short run of each
-# fuzz target, and the large-file tests (label `large`) on both targets.
+# Sets up what is missing, builds the three targets and runs every test:
+# natively, the 32-bit and the 64-bit Windows .exe files under Wine (a prefix
+# of each kind), the native suite again under AddressSanitizer and UBSan,
+# quillsum under valgrind, a short run of each fuzz target, and the large-file
+# tests (label `large`) on the three targets.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh native win32
+bash scripts/build.sh native win32 win64
 
 echo "== native tests"
 ctest --preset native -j "$(nproc)" -LE large
 
 echo "== win32 tests (under Wine)"
-bash scripts/wine-server.sh start
-trap 'bash scripts/wine-server.sh stop' EXIT
+trap 'bash scripts/wine-server.sh stop win32; bash scripts/wine-server.sh stop win64' EXIT
+bash scripts/wine-server.sh start win32
 ctest --preset win32 -j "$(nproc)" -LE large
+
+echo "== win64 tests (under Wine, 64-bit prefix)"
+bash scripts/wine-server.sh start win64
+ctest --preset win64 -j "$(nproc)" -LE large
 
 echo "== native tests under AddressSanitizer and UBSan"
 bash scripts/build.sh sanitize
@@ -34,6 +39,8 @@ bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"
 
 echo "== large files (past 4 GiB)"
 ctest --preset native -L large
+# 64-bit Windows code runs under Wine without emulation.
+ctest --preset win64 -L large
 # Under Wine this reads and hashes 4 GiB twice in emulated 32-bit code:
 # minutes, not seconds, so it runs last.
 ctest --preset win32 -L large --timeout 3600

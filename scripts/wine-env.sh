@@ -1,8 +1,36 @@
-# Sourced: the environment every Wine run of this project uses.
-# A private 32-bit prefix, no Mono/Gecko installers, no debug chatter.
+# shellcheck shell=bash
+# Sourced: the environment every Wine run of this project uses. The prefix's
+# architecture is the first argument when that is win32 or win64, else
+# $QUILL_WINE_ARCH, else win32 (a script that sources this file without
+# arguments passes its own, which are then no concern of this file). Each
+# architecture has its own private prefix under build/ (and so its own
+# server); no Mono/Gecko installers, no debug chatter.
+# QUILL_WINE is the loader for the prefix: the 64-bit one runs 64-bit
+# programs natively, where the plain `wine` would start the 32-bit loader
+# first only to hand over to it.
+# shellcheck disable=SC2034 # QUILL_WINE is for the script that sources this.
 _quill_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX="${QUILL_WINEPREFIX:-$_quill_root/build/wineprefix}"
-export WINEARCH=win32
+_quill_arch=${QUILL_WINE_ARCH:-win32}
+case "${1:-}" in
+win32 | win64) _quill_arch=$1 ;;
+esac
+case "$_quill_arch" in
+win32)
+    export WINEARCH=win32
+    export WINEPREFIX="${QUILL_WINEPREFIX:-$_quill_root/build/wineprefix}"
+    QUILL_WINE=wine
+    ;;
+win64)
+    export WINEARCH=win64
+    export WINEPREFIX="${QUILL_WINEPREFIX64:-$_quill_root/build/wineprefix64}"
+    QUILL_WINE=/usr/lib/wine/wine64
+    ;;
+*)
+    echo "wine-env.sh: unknown architecture '$_quill_arch' (win32 or win64)" >&2
+    unset _quill_root _quill_arch
+    return 2
+    ;;
+esac
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
-unset _quill_root
+unset _quill_root _quill_arch

@@ -1,5 +1,6 @@
 // The engine's own behaviours: splitting, padding edges, the counter's carry,
 // output rules, and what is cleared.
+#include "sha512.h"
 #include "support/digest.h"
 #include "support/engine_cases.h"
 #include "support/vectors.h"
@@ -146,7 +147,7 @@ TEST(EngineRecord, FinishingClearsTheWholeRecord) {
         sha512_init(&context);
         sha512_update(&context, message.data(), 200);
         unsigned char digest[64];
-        char text[129];
+        char text[sha512_text_size];
         switch (way) {
         case 0:
             sha512_final(digest, &context);
@@ -170,7 +171,7 @@ TEST(EngineOutput, FinishWritesExactlyItsOutputs) {
     const bytes expected = sha512_of(message);
 
     unsigned char raw[64 + 16];
-    char text[129 + 16];
+    char text[sha512_text_size + 16];
     std::memset(raw, 0xEE, sizeof raw);
     std::memset(text, 0xEE, sizeof text);
     const bytes untouched = message;
@@ -186,7 +187,8 @@ TEST(EngineOutput, FinishWritesExactlyItsOutputs) {
     EXPECT_EQ(bytes(raw, raw + 64), expected);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(raw[64 + i], 0xEE) << "raw guard " << i;
-        EXPECT_EQ(static_cast<unsigned char>(text[129 + i]), 0xEE) << "text guard " << i;
+        EXPECT_EQ(static_cast<unsigned char>(text[sha512_text_size + i]), 0xEE)
+            << "text guard " << i;
     }
     EXPECT_EQ(message, untouched) << "the caller's bytes must only be read";
 

@@ -1,4 +1,5 @@
 // The NIST CAVP SHA-512 vectors, read from the shared vectors folder.
+#include "sha512.h"
 #include "support/digest.h"
 #include "support/engine_cases.h"
 #include "support/vectors.h"
@@ -52,7 +53,7 @@ TEST(CavpVectors, FipsExamplesAsText) {
         sha512_context context;
         sha512_init(&context);
         sha512_update(&context, c.message.data(), static_cast<std::uint32_t>(c.message.size()));
-        char text[129];
+        char text[sha512_text_size];
         ASSERT_EQ(sha512_finish(&context, text, nullptr), text + 128);
         EXPECT_EQ(std::string(text), c.d1_hex) << c.name;
     }

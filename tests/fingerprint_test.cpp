@@ -2,6 +2,7 @@
 // files, the failure contract, and the open seam.
 #include "file_fingerprint.h"
 #include "file_open.h"
+#include "sha512.h"
 #include "support/digest.h"
 #include "support/temp_dir.h"
 #include "support/vectors.h"
@@ -17,7 +18,7 @@ using namespace testing_support;
 namespace {
 
 std::string fingerprint_of(const std::string& path, char** result = nullptr) {
-    char text[129];
+    char text[sha512_text_size];
     char* end = compute_file_fingerprint(path.c_str(), text);
     if (result) *result = end;
     return end ? std::string(text) : std::string();
@@ -32,7 +33,7 @@ TEST(FileFingerprint, SharedCasesThroughFiles) {
     for (const chain_case& c : cases) {
         const std::string path = dir.write(c.name, c.message);
         EXPECT_EQ(file_is_readable(path.c_str()), 1) << c.name;
-        char text[129];
+        char text[sha512_text_size];
         char* end = compute_file_fingerprint(path.c_str(), text);
         ASSERT_EQ(end, text + 128) << c.name;
         EXPECT_EQ(std::string(text), c.fingerprint) << c.name;
@@ -55,11 +56,11 @@ TEST(FileFingerprint, ReadSizeEdgesMatchTheChainOverTheWholeFile) {
 TEST(FileFingerprint, ExactlySizedBufferGetsTheNul) {
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
-    char text[129 + 8];
+    char text[sha512_text_size + 8];
     std::memset(text, 0x5A, sizeof text);
     EXPECT_EQ(compute_file_fingerprint(path.c_str(), text), text + 128);
     EXPECT_EQ(text[128], '\0');
-    for (int i = 129; i < 137; ++i)
+    for (std::size_t i = sha512_text_size; i < sha512_text_size + 8; ++i)
         EXPECT_EQ(text[i], 0x5A) << i;
 }
 

@@ -59,7 +59,7 @@ TEST(LargeFile, FingerprintPastFourGiB) {
     ASSERT_EQ(std::fclose(out), 0);
     ASSERT_EQ(std::filesystem::file_size(path), hole_end + tail.size());
 
-    char text[129];
+    char text[sha512_text_size];
     ASSERT_EQ(compute_file_fingerprint(path.c_str(), text), text + 128);
     EXPECT_EQ(std::string(text), chain_from_memory(head, tail));
 }

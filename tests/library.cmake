@@ -4,6 +4,11 @@
 if(WIN32)
     set(library_loader_source library_support/loader_win32.cpp)
     set(library_platform_tests library_win32_test.cpp)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        list(APPEND library_platform_tests library_stdcall_x86_32_test.cpp)
+    else()
+        list(APPEND library_platform_tests library_x64_abi_test.cpp)
+    endif()
 else()
     set(library_loader_source library_support/loader_posix.cpp)
     set(library_platform_tests)
@@ -48,6 +53,7 @@ target_include_directories(library_get_hash_steps_test PRIVATE
 # The README's C example, as a C program.
 add_executable(library_c_caller library_support/c_caller.c)
 target_link_libraries(library_c_caller PRIVATE quillcore_for_callers quill_warnings)
+target_include_directories(library_c_caller PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME library_c_caller COMMAND library_c_caller)
 set_tests_properties(library_c_caller PROPERTIES LABELS "library")
 
@@ -55,9 +61,8 @@ if(WIN32)
     # Programs linked against the DLL find it next to themselves.
     set_target_properties(library_import_test library_c_caller PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:quillcore>)
-    find_program(QUILL_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
     add_test(NAME library_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_exports.sh
-        win32 $<TARGET_FILE:quillcore> ${QUILL_OBJDUMP})
+        ${QUILL_PLATFORM} $<TARGET_FILE:quillcore> ${CMAKE_OBJDUMP})
 else()
     find_program(QUILL_NM NAMES nm REQUIRED)
     add_test(NAME library_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_exports.sh
@@ -67,7 +72,7 @@ set_tests_properties(library_exports PROPERTIES LABELS "library")
 
 add_test(NAME library_reproducible
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/library_reproducible.sh ${PROJECT_SOURCE_DIR}
-        $<IF:$<BOOL:${WIN32}>,win32,native> $<TARGET_FILE_NAME:quillcore>)
+        ${QUILL_PLATFORM} $<TARGET_FILE_NAME:quillcore>)
 set_tests_properties(library_reproducible PROPERTIES LABELS "library;slow" TIMEOUT 600)
 
 # The same text as the console tool prints.

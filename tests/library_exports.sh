@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# library_exports.sh win32 <quillcore.dll> <objdump>
+# library_exports.sh win32|win64 <quillcore.dll> <objdump>
 # library_exports.sh native <libquillcore.so> <nm>
 # Checks the library's export table: on Windows exactly get_id at ordinal 1 and
-# get_hash at ordinal 2 (base 1), imports from KERNEL32.dll and msvcrt.dll
-# only, a 32-bit i386 image; natively exactly the two functions defined.
+# get_hash at ordinal 2 (base 1) under their plain names, imports from
+# KERNEL32.dll and msvcrt.dll only, and an image for the target's machine (a
+# 32-bit i386 PE32, or an x86-64 PE32+); natively exactly the two functions
+# defined.
 set -euo pipefail
 mode=$1 file=$2 tool=$3
 failures=0
@@ -16,13 +18,19 @@ expect() { # expect <what> <expected> <actual>
     fi
 }
 
+# The machine each Windows target's image is for: objdump's file format,
+# architecture and optional header magic.
+declare -A format=([win32]=pei-i386 [win64]=pei-x86-64)
+declare -A architecture=([win32]=i386 [win64]=i386:x86-64)
+declare -A magic=([win32]="010b (PE32)" [win64]="020b (PE32+)")
+
 case "$mode" in
-win32)
+win32 | win64)
     headers=$("$tool" -f "$file")
     private=$("$tool" -p "$file")
-    expect "file format" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
-    expect "architecture" "i386" "$(sed -n 's/^architecture: \([^,]*\),.*/\1/p' <<<"$headers")"
-    expect "optional header" "010b (PE32)" "$(sed -n 's/^Magic[[:space:]]*//p' <<<"$private" | tr -s '\t' ' ')"
+    expect "file format" "${format[$mode]}" "$(sed -n 's/.*file format //p' <<<"$headers")"
+    expect "architecture" "${architecture[$mode]}" "$(sed -n 's/^architecture: \([^,]*\),.*/\1/p' <<<"$headers")"
+    expect "optional header" "${magic[$mode]}" "$(sed -n 's/^Magic[[:space:]]*//p' <<<"$private" | tr -s '\t' ' ')"
     expect "ordinal base" "1" "$(sed -n 's/^Ordinal Base[[:space:]]*\([0-9]*\)$/\1/p' <<<"$private")"
     # "[index] +base[ordinal] rva Export RVA" and, in the name table,
     # "[index] name": joined on the index, one "ordinal name" line each.
@@ -39,7 +47,7 @@ native)
     expect "defined dynamic symbols" "T get_hash,T get_id" "$defined"
     ;;
 *)
-    echo "usage: $0 win32|native <file> <tool>" >&2
+    echo "usage: $0 win32|win64|native <file> <tool>" >&2
     exit 2
     ;;
 esac

@@ -3,6 +3,7 @@
 // through the shared object's own link elsewhere.
 #include "quillcore.h"
 
+#include "support/id_text.h"
 #include "support/temp_dir.h"
 #include "support/vectors.h"
 
@@ -11,13 +12,6 @@
 #include <cstring>
 
 using namespace testing_support;
-
-namespace {
-
-// The id alphabet as documented for callers.
-constexpr char documented_id_alphabet[] = "4F0A92C7E15B3D86";
-
-} // namespace
 
 TEST(LibraryLinkedCaller, CallsBothFunctionsDirectly) {
     temp_dir dir;
@@ -32,12 +26,9 @@ TEST(LibraryLinkedCaller, CallsBothFunctionsDirectly) {
 
         char first[37], second[37];
         get_id(c.message.data(), static_cast<std::uint32_t>(c.message.size()), first, second);
-        EXPECT_EQ(std::string(first),
-                  id_text_from_hex(c.d11_first32_hex.substr(0, 32), documented_id_alphabet))
+        EXPECT_EQ(std::string(first), documented_id_text(c.d11_first32_hex.substr(0, 32)))
             << c.name;
-        EXPECT_EQ(std::string(second),
-                  id_text_from_hex(c.d11_first32_hex.substr(32), documented_id_alphabet))
-            << c.name;
+        EXPECT_EQ(std::string(second), documented_id_text(c.d11_first32_hex.substr(32))) << c.name;
     }
     char text[129];
     EXPECT_EQ(get_hash(dir.file("missing").c_str(), text), 0);

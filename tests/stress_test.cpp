@@ -1,6 +1,7 @@
 // quillcore under load: 64 threads x 1000 get_hash calls over a mix of the
-// same file, different files and missing files. Every result must be right,
-// and the process must hold exactly what it held before.
+// same file, different files and missing files, with get_id calls between
+// them. Every result must be right, the process must hold exactly what it
+// held before, and the library must still work afterwards.
 #include "quillcore.h"
 
 #include "library_support/loader.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,13 @@ using namespace testing_support;
 namespace {
 
 using get_hash_function = decltype(&get_hash);
+using get_id_function = decltype(&get_id);
+
+std::string first_id_of(get_id_function get_id_export, const char* text) {
+    char first[37], second[37];
+    get_id_export(text, static_cast<std::uint32_t>(std::strlen(text)), first, second);
+    return first;
+}
 
 // How many more streams the C runtime lets this process open right now.
 int openable_streams(const std::string& path) {
@@ -41,7 +50,11 @@ TEST(Stress, SixtyFourThreadsTimesAThousandCalls) {
     ASSERT_NE(library.handle, nullptr) << last_load_error();
     const auto get_hash_export =
         reinterpret_cast<get_hash_function>(find_export(library.handle, "get_hash"));
+    const auto get_id_export =
+        reinterpret_cast<get_id_function>(find_export(library.handle, "get_id"));
     ASSERT_NE(get_hash_export, nullptr);
+    ASSERT_NE(get_id_export, nullptr);
+    const std::string abc_first_id = first_id_of(get_id_export, "abc");
 
     temp_dir dir;
     struct file_case {
@@ -74,6 +87,7 @@ TEST(Stress, SixtyFourThreadsTimesAThousandCalls) {
                 const std::int32_t result = get_hash_export(f.path.c_str(), text);
                 if ((result != 0) != !f.fingerprint.empty() || std::string(text) != f.fingerprint)
                     ++wrong;
+                if (i % 8 == 0 && first_id_of(get_id_export, "abc") != abc_first_id) ++wrong;
                 ++calls;
             }
         });
@@ -85,4 +99,8 @@ TEST(Stress, SixtyFourThreadsTimesAThousandCalls) {
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(open_handle_count(), handles_before);
     EXPECT_EQ(openable_streams(files[1].path), streams_before);
+
+    char text[129];
+    EXPECT_NE(get_hash_export(files[4].path.c_str(), text), 0) << "still succeeds";
+    EXPECT_EQ(std::string(text), files[4].fingerprint);
 }

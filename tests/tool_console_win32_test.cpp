@@ -1,6 +1,7 @@
 // quillsum.exe's key wait at a real console. The test attaches to a headless
 // console (held by a helper process started without a window), starts the
 // tool on it and injects key records the way a keyboard would queue them.
+#include "support/known_answers.h"
 #include "support/temp_dir.h"
 #include "tool_support/run_tool.h"
 
@@ -19,19 +20,11 @@ constexpr DWORD deadline_ms = 20000;
 // How long a program that should still be waiting is watched.
 constexpr DWORD still_waiting_ms = 1000;
 
-const std::string abc_line =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf3931c66f7d668fff7a871d9ff283c5"
-    "98da21b52087b4d1c6a23cd4a002b06bfd\r\n";
+const std::string abc_line = QUILL_ABC_FINGERPRINT "\r\n";
 
 void close_handle(HANDLE& h) {
     if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
     h = INVALID_HANDLE_VALUE;
-}
-
-std::string windows_path(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
 }
 
 template <typename Ready> bool poll_until(Ready ready) {

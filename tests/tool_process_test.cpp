@@ -1,6 +1,7 @@
 // The built quillsum as a process, on both targets: the exact bytes of its
 // output line and its exit status. It runs without a console or terminal
 // here, so its key wait ends at once.
+#include "support/known_answers.h"
 #include "support/temp_dir.h"
 #include "support/vectors.h"
 #include "tool_support/run_tool.h"
@@ -24,9 +25,7 @@ void expect_line(const tool_run& run, const std::string& line, const std::string
     EXPECT_EQ(run.errors, "") << what;
 }
 
-const char* const abc_fingerprint =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf3931c66f7d668fff7a871d9ff283c5"
-    "98da21b52087b4d1c6a23cd4a002b06bfd";
+const char* const abc_fingerprint = QUILL_ABC_FINGERPRINT;
 
 } // namespace
 

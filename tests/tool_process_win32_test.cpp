@@ -1,4 +1,5 @@
 // quillsum.exe's own splitting of its command line, through the process.
+#include "support/known_answers.h"
 #include "support/temp_dir.h"
 #include "tool_support/run_tool.h"
 
@@ -9,9 +10,7 @@ using namespace tool_testing;
 
 namespace {
 
-const std::string abc_line =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf3931c66f7d668fff7a871d9ff283c5"
-    "98da21b52087b4d1c6a23cd4a002b06bfd\r\n";
+const std::string abc_line = QUILL_ABC_FINGERPRINT "\r\n";
 
 struct line_case {
     std::string tail;

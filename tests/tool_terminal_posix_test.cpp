@@ -1,6 +1,7 @@
 // The native key wait on a pseudo-terminal that is the program's controlling
 // terminal: which input ends it, what it leaves for the shell, and the
 // terminal mode afterwards. Every wait here has a deadline.
+#include "support/known_answers.h"
 #include "support/temp_dir.h"
 #include "tool_support/run_tool.h"
 
@@ -28,9 +29,7 @@ namespace {
 
 constexpr auto deadline_after = 20s;
 
-const std::string abc_fingerprint =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf3931c66f7d668fff7a871d9ff283c5"
-    "98da21b52087b4d1c6a23cd4a002b06bfd";
+const std::string abc_fingerprint = QUILL_ABC_FINGERPRINT;
 
 // quillsum started on a new pseudo-terminal; ended and closed when the test
 // ends. The test keeps the terminal's own side (`terminal`) to look at its
@@ -128,8 +127,9 @@ struct terminal_child {
 
     bool running() const { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // The exit status, or -1 when it was ended by a signal or not in time.
-    int status() {
+    // The raw wait status once the program has ended, or -1 when it has not
+    // ended in time.
+    int wait_status() {
         const auto deadline = std::chrono::steady_clock::now() + deadline_after;
         int raw = 0;
         while (waitpid(pid, &raw, WNOHANG) == 0) {
@@ -137,7 +137,13 @@ struct terminal_child {
             std::this_thread::sleep_for(10ms);
         }
         pid = -1;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return raw;
+    }
+
+    // The exit status, or -1 when it was ended by a signal or not in time.
+    int status() {
+        const int raw = wait_status();
+        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
     // Input still queued on the terminal, that a shell would read next.
@@ -198,6 +204,23 @@ TEST(ToolTerminal, OneKeyEndsTheWaitAndTheModeIsRestored) {
         EXPECT_EQ(child.status(), 1) << c.what;
         EXPECT_TRUE(same_mode(child.mode(), before)) << c.what;
         EXPECT_EQ(child.left_over(), c.left) << c.what;
+    }
+}
+
+TEST(ToolTerminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
+    temp_dir dir;
+    const std::string path = dir.write("abc", {'a', 'b', 'c'});
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        terminal_child child({path}, false);
+        ASSERT_GT(child.pid, 0);
+        const termios before = child.mode();
+        ASSERT_TRUE(child.waiting()) << strsignal(signal_number);
+        ASSERT_EQ(kill(child.pid, signal_number), 0);
+        const int raw = child.wait_status();
+        ASSERT_NE(raw, -1) << strsignal(signal_number) << ": still running";
+        EXPECT_TRUE(WIFSIGNALED(raw)) << strsignal(signal_number) << ": status " << raw;
+        EXPECT_EQ(WIFSIGNALED(raw) ? WTERMSIG(raw) : 0, signal_number) << strsignal(signal_number);
+        EXPECT_TRUE(same_mode(child.mode(), before)) << strsignal(signal_number);
     }
 }
 

@@ -2,7 +2,9 @@
 #include "terminal_key.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -48,6 +50,49 @@ void read_one_key(int fd) {
         ++count;
 }
 
+// A signal from outside during the wait (kill, a hang-up, an interrupt sent
+// to the process) must not leave the terminal raw: the handler puts the saved
+// mode back and ends the program by the same signal with its default action,
+// so the shell sees the usual status.
+constexpr int signals_that_end_the_wait[] = {SIGTERM, SIGHUP, SIGINT};
+
+volatile std::sig_atomic_t terminal_to_restore = -1;
+termios mode_to_restore;
+
+extern "C" void restore_terminal_and_end(int signal_number) {
+    if (terminal_to_restore >= 0) tcsetattr(terminal_to_restore, TCSANOW, &mode_to_restore);
+    std::signal(signal_number, SIG_DFL);
+    // Delivered with the default action as soon as this handler returns.
+    std::raise(signal_number);
+}
+
+struct saved_handlers {
+    struct sigaction old[std::size(signals_that_end_the_wait)];
+};
+
+// Installs the handler for each signal the program does not ignore (under
+// nohup, say, a hang-up stays ignored).
+saved_handlers restore_terminal_on_signals(int fd, const termios& mode) {
+    mode_to_restore = mode;
+    terminal_to_restore = fd;
+    saved_handlers saved{};
+    struct sigaction handler {};
+    handler.sa_handler = restore_terminal_and_end;
+    sigemptyset(&handler.sa_mask);
+    for (std::size_t i = 0; i < std::size(signals_that_end_the_wait); ++i) {
+        sigaction(signals_that_end_the_wait[i], nullptr, &saved.old[i]);
+        if (saved.old[i].sa_handler != SIG_IGN)
+            sigaction(signals_that_end_the_wait[i], &handler, nullptr);
+    }
+    return saved;
+}
+
+void put_back_handlers(const saved_handlers& saved) {
+    for (std::size_t i = 0; i < std::size(signals_that_end_the_wait); ++i)
+        sigaction(signals_that_end_the_wait[i], &saved.old[i], nullptr);
+    terminal_to_restore = -1;
+}
+
 } // namespace
 
 key_input open_key_input() {
@@ -64,10 +109,13 @@ void wait_for_key(key_input input) {
     termios saved;
     if (tcgetattr(fd, &saved) != 0) return;
     const termios raw = raw_mode_of(saved);
+    const saved_handlers handlers = restore_terminal_on_signals(fd, saved);
     // TCSANOW, not TCSAFLUSH: keys typed while the file was hashed still count.
-    if (tcsetattr(fd, TCSANOW, &raw) != 0) return;
-    read_one_key(fd);
-    tcsetattr(fd, TCSANOW, &saved);
+    if (tcsetattr(fd, TCSANOW, &raw) == 0) {
+        read_one_key(fd);
+        tcsetattr(fd, TCSANOW, &saved);
+    }
+    put_back_handlers(handlers);
 }
 
 void close_key_input(key_input input) {

@@ -1,10 +1,11 @@
 /* quillcore: SHA-512 file fingerprints and identifier pairs for calling
  * programs, in C or C++.
  *
- * Windows: quillcore.dll (32-bit), exports get_id (ordinal 1) and get_hash
- * (ordinal 2) by plain name, both __stdcall. Link with libquillcore.dll.a, or
- * load the DLL and resolve either name or ordinal. Elsewhere: libquillcore.so
- * with the same two functions.
+ * Windows: quillcore.dll, 32-bit or 64-bit (a caller loads the one built for
+ * its own kind), exports get_id (ordinal 1) and get_hash (ordinal 2) by plain
+ * name; on 32-bit both are __stdcall, on 64-bit Windows has one calling
+ * convention. Link with libquillcore.dll.a, or load the DLL and resolve either
+ * name or ordinal. Elsewhere: libquillcore.so with the same two functions.
  *
  * Both functions are re-entrant and may be called from any number of threads
  * at once. They keep no state between calls and no pointer to any argument;

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sha512_update(&context, piece, static_cast<std::uint32_t>(n));
     });
     unsigned char ours[64];
-    char text[129];
+    char text[sha512_text_size];
     sha512_finish(&context, text, ours);
     if (std::memcmp(ours, theirs, 64) != 0) std::abort();
     static const char digits[] = "0123456789abcdef";

@@ -2,13 +2,10 @@
  * README: fingerprints a file it writes itself, then a missing one, and
  * derives the pair of the empty block. Exit status 0 when all is as expected. */
 #include "quillcore.h"
+#include "support/known_answers.h"
 
 #include <stdio.h>
 #include <string.h>
-
-static const char abc_fingerprint[] =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf"
-    "3931c66f7d668fff7a871d9ff283c598da21b52087b4d1c6a23cd4a002b06bfd";
 
 static int failures = 0;
 
@@ -31,7 +28,7 @@ int main(int argc, char** argv) {
     }
 
     check(get_hash(path, text) != 0, "get_hash succeeds");
-    check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc");
+    check(strcmp(text, QUILL_ABC_FINGERPRINT) == 0, "fingerprint of abc");
     printf("%s\n", text);
     remove(path);
 

@@ -25,6 +25,9 @@ std::string line_end();
 // Standard output goes to a pipe, or to the file `output_file` when given.
 tool_run run_tool(const std::vector<std::string>& arguments, const std::string& output_file = {});
 
+// Windows only: `path` with its forward slashes turned into backslashes.
+std::string windows_path(std::string path);
+
 // Windows only: the text after the program's name on the command line, as is.
 tool_run run_tool_command_line(const std::string& tail);
 

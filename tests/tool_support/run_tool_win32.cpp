@@ -37,12 +37,6 @@ std::string read_all(HANDLE pipe) {
     return out;
 }
 
-std::string windows_path(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 tool_run run(const std::string& tail, const std::string& output_file) {
     SECURITY_ATTRIBUTES sa = inheritable();
     owned_handle out_read, out_write, err_read, err_write;
@@ -88,6 +82,12 @@ tool_run run(const std::string& tail, const std::string& output_file) {
 }
 
 } // namespace
+
+std::string windows_path(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
 
 std::string line_end() { return "\r\n"; }
 

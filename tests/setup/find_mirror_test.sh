@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# setup.sh --find-mirror over APT configurations of every layout a Debian 12
+# machine may have: which URL it prints, or that it fails with a message
+# naming what it read.
+# Usage: find_mirror_test.sh SETUP_SH
+set -uo pipefail
+setup=$1
+fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/apt" && pwd)
+empty=$(mktemp -d)
+trap 'rm -rf "$empty"' EXIT
+mkdir "$empty/sources.list.d"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# layout folder | expected URL, or "none"
+cases=(
+    "$fixtures/deb822-only|https://mirror.example.org/debian/"
+    "$fixtures/one-line-only|https://ftp.example.de/debian/"
+    "$fixtures/mixed|http://deb.example.org/debian"
+    "$fixtures/disabled-and-source-only|http://src.example.org/debian"
+    "$fixtures/third-party-only|none"
+    "$empty|none"
+    "$empty/no-such-folder|none"
+)
+
+for c in "${cases[@]}"; do
+    dir=${c%%|*} expected=${c#*|}
+    out=$(QUILL_APT_ETC=$dir bash "$setup" --find-mirror 2>"$empty/stderr")
+    status=$?
+    err=$(cat "$empty/stderr")
+    if [ "$expected" = none ]; then
+        [ "$status" -ne 0 ] || fail "$dir: status 0, expected a failure"
+        [ -z "$out" ] || fail "$dir: printed '$out' on standard output"
+        [[ $err == *"no Debian archive"*"read:"* ]] || fail "$dir: message was '$err'"
+    else
+        [ "$status" -eq 0 ] || fail "$dir: status $status ($err)"
+        [ "$out" = "$expected" ] || fail "$dir: printed '$out', expected '$expected'"
+        [ -z "$err" ] || fail "$dir: wrote '$err' to standard error"
+    fi
+done
+
+# The message names the files it read, so a user can see where it looked.
+err=$(QUILL_APT_ETC=$fixtures/third-party-only bash "$setup" --find-mirror 2>&1 >/dev/null)
+[[ $err == *nodesource.sources*security.list* ]] || fail "message does not name the files read: '$err'"
+
+echo "$(( ${#cases[@]} + 1 - failures )) passed, $failures failed"
+[ "$failures" -eq 0 ]
