@@ -32,31 +32,69 @@ using u64 = std::uint64_t;
 // W+K of 80 rounds for up to two blocks: 1280 bytes.
 constexpr std::size_t staging_words = 2 * 80;
 
-QUILL_INLINE u64 rotr(u64 x, int n) { return (x >> n) | (x << (64 - n)); }
-
-// One round; only d and h change, the caller rotates the roles of a..h.
-// Ch's two terms have no bits in common, so they are added, not xored, which
-// lets the sum start before Sigma1(e) is ready.
-QUILL_INLINE void round(u64 a, u64 b, u64 c, u64& d, u64 e, u64 f, u64 g, u64& h, u64 wk) {
-    const u64 s1 = rotr(e, 14) ^ rotr(e, 18) ^ rotr(e, 41);
-    const u64 s0 = rotr(a, 28) ^ rotr(a, 34) ^ rotr(a, 39);
-    const u64 t1 = (h + wk + (e & f) + (~e & g)) + s1;
-    d += t1;
-    h = t1 + s0 + (((a ^ b) & (b ^ c)) ^ b);
-}
-
+// The rounds in general registers, written out in assembly so that the
+// order of their instructions is ours, not the compiler's; the compiler still
+// picks the registers (so both x86-64 calling conventions are its business)
+// and renames a..h from round to round for free.
+//
+// Two values ride from one round to the next, off the critical path: bc, the
+// a ^ b of the round before, which is this round's b ^ c for
+// Maj = ((a ^ b) & (b ^ c)) ^ b; and s0, Sigma0 of the round before's a,
+// which that round leaves out of its new a and this one adds in first.
 struct state {
     u64 a, b, c, d, e, f, g, h;
+    u64 bc, s0;
 };
+
+// One round; a (which gets the pending Sigma0), d and h change, the caller
+// rotates the roles of a..h. h collects W+K and Ch's two terms (which have no
+// bits in common, so they are added) while Sigma1(e) is computed, and d takes
+// that sum and Sigma1(e) each on its own: the chain from e to the new e is
+// rorx, xor, xor, add, one add shorter than d += t1 at the end (measured 1-2 %
+// faster for the extra add).
+QUILL_INLINE void round(u64& a, u64 b, u64& d, u64 e, u64 f, u64 g, u64& h, u64& bc, u64& s0,
+                        const u64& wk) {
+    u64 ab, t;
+    __asm__("addq %[wk], %[h]\n\t"
+            "addq %[s0], %[a]\n\t"
+            "rorxq $41, %[e], %[ab]\n\t"
+            "rorxq $18, %[e], %[t]\n\t"
+            "andnq %[g], %[e], %[s0]\n\t" // ~e & g
+            "xorq %[t], %[ab]\n\t"
+            "rorxq $14, %[e], %[t]\n\t"
+            "addq %[s0], %[h]\n\t"
+            "movq %[f], %[s0]\n\t"
+            "andq %[e], %[s0]\n\t" // e & f
+            "xorq %[t], %[ab]\n\t" // Sigma1(e)
+            "addq %[s0], %[h]\n\t"
+            "addq %[h], %[d]\n\t"
+            "addq %[ab], %[h]\n\t" // t1
+            "addq %[ab], %[d]\n\t" // d += t1
+            "movq %[a], %[ab]\n\t"
+            "xorq %[b], %[ab]\n\t" // a ^ b
+            "rorxq $39, %[a], %[s0]\n\t"
+            "rorxq $34, %[a], %[t]\n\t"
+            "andq %[ab], %[bc]\n\t"
+            "xorq %[t], %[s0]\n\t"
+            "rorxq $28, %[a], %[t]\n\t"
+            "xorq %[b], %[bc]\n\t" // Maj(a, b, c)
+            "xorq %[t], %[s0]\n\t" // Sigma0(a), for the next round
+            "addq %[bc], %[h]\n\t" // t1 + Maj
+            : [a] "+r"(a), [d] "+r"(d), [h] "+r"(h), [bc] "+r"(bc), [s0] "+r"(s0), [ab] "=&r"(ab),
+              [t] "=&r"(t)
+            : [b] "r"(b), [e] "r"(e), [f] "r"(f), [g] "r"(g), [wk] "m"(wk)
+            : "cc");
+    bc = ab;
+}
 
 QUILL_INLINE state load_state(const sha512_context* context) {
     const u64* s = context->state;
-    return {s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]};
+    return {s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[1] ^ s[2], 0};
 }
 
 QUILL_INLINE void add_state(sha512_context* context, const state& x) {
     u64* s = context->state;
-    s[0] += x.a, s[1] += x.b, s[2] += x.c, s[3] += x.d;
+    s[0] += x.a + x.s0, s[1] += x.b, s[2] += x.c, s[3] += x.d;
     s[4] += x.e, s[5] += x.f, s[6] += x.g, s[7] += x.h;
 }
 
@@ -69,15 +107,15 @@ QUILL_INLINE void eight_rounds(state& x, const u64* wk, unsigned lane, unsigned 
     // staging area as a memory operand instead of the compiler keeping
     // (and spilling) copies of the vectors it stored there.
     __asm__("" : "+r"(p));
-    auto& [a, b, c, d, e, f, g, h] = x;
-    round(a, b, c, d, e, f, g, h, p[0]);
-    round(h, a, b, c, d, e, f, g, p[1]);
-    round(g, h, a, b, c, d, e, f, p[2 * lanes]);
-    round(f, g, h, a, b, c, d, e, p[2 * lanes + 1]);
-    round(e, f, g, h, a, b, c, d, p[4 * lanes]);
-    round(d, e, f, g, h, a, b, c, p[4 * lanes + 1]);
-    round(c, d, e, f, g, h, a, b, p[6 * lanes]);
-    round(b, c, d, e, f, g, h, a, p[6 * lanes + 1]);
+    auto& [a, b, c, d, e, f, g, h, bc, s0] = x;
+    round(a, b, d, e, f, g, h, bc, s0, p[0]);
+    round(h, a, c, d, e, f, g, bc, s0, p[1]);
+    round(g, h, b, c, d, e, f, bc, s0, p[2 * lanes]);
+    round(f, g, a, b, c, d, e, bc, s0, p[2 * lanes + 1]);
+    round(e, f, h, a, b, c, d, bc, s0, p[4 * lanes]);
+    round(d, e, g, h, a, b, c, bc, s0, p[4 * lanes + 1]);
+    round(c, d, f, g, h, a, b, bc, s0, p[6 * lanes]);
+    round(b, c, e, f, g, h, a, bc, s0, p[6 * lanes + 1]);
 }
 
 // The ring of the last sixteen schedule words, W(t+2i), W(t+2i+1) in w[i]
