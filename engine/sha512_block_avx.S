@@ -130,21 +130,6 @@
 	vmovdqa	%xmm4, WK(\n)
 .endm
 
-// Rounds n..n+3, the registers back where they started, with the schedule
-// pairs for rounds n+16..n+19 once rounds n..n+3 have read the slots those
-// pairs overwrite.
-.macro FOUR_ROUNDS n, more
-	ROUND	%xmm0, %xmm1, %xmm2, %xmm3, (\n)
-	ROUND	%xmm2, %xmm3, %xmm0, %xmm1, (\n) + 1
-	.if \more
-	SCHEDULE (\n) + 16
-	.endif
-	ROUND	%xmm0, %xmm1, %xmm2, %xmm3, (\n) + 2
-	ROUND	%xmm2, %xmm3, %xmm0, %xmm1, (\n) + 3
-	.if \more
-	SCHEDULE (\n) + 18
-	.endif
-.endm
 
 	.text
 	.globl	SYMBOL(quill_sha512_block_avx)
@@ -179,10 +164,10 @@ SYMBOL(quill_sha512_block_avx):
 	vmovq	32(%esi), %xmm1				// e
 
 	.irp	n, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60
-	FOUR_ROUNDS \n, 1
+	FOUR_ROUNDS \n, 1, %xmm0, %xmm1, %xmm2, %xmm3
 	.endr
 	.irp	n, 64, 68, 72, 76
-	FOUR_ROUNDS \n, 0
+	FOUR_ROUNDS \n, 0, %xmm0, %xmm1, %xmm2, %xmm3
 	.endr
 
 	// The state plus a(79)..a(76), e(79)..e(76).

@@ -65,4 +65,21 @@
 	movl	$0x08090a0b, (\offset + 12)(%esp)
 .endm
 
+// Rounds n..n+3 on the round registers a, e, s and t (a and e, and the two
+// they alternate with), back where they started, with the schedule pairs for
+// rounds n+16..n+19 once rounds n..n+3 have read the slots those pairs
+// overwrite. ROUND and SCHEDULE are the including file's own.
+.macro FOUR_ROUNDS n, more, a, e, s, t
+	ROUND	\a, \e, \s, \t, (\n)
+	ROUND	\s, \t, \a, \e, (\n) + 1
+	.if \more
+	SCHEDULE (\n) + 16
+	.endif
+	ROUND	\a, \e, \s, \t, (\n) + 2
+	ROUND	\s, \t, \a, \e, (\n) + 3
+	.if \more
+	SCHEDULE (\n) + 18
+	.endif
+.endm
+
 #endif

@@ -134,21 +134,6 @@
 	movdqa	%xmm0, %xmm4
 .endm
 
-// Rounds n..n+3, the registers back where they started, with the schedule
-// pairs for rounds n+16..n+19 once rounds n..n+3 have read the slots those
-// pairs overwrite.
-.macro FOUR_ROUNDS n, more
-	ROUND	%mm0, %mm1, %mm2, %mm3, (\n)
-	ROUND	%mm2, %mm3, %mm0, %mm1, (\n) + 1
-	.if \more
-	SCHEDULE (\n) + 16
-	.endif
-	ROUND	%mm0, %mm1, %mm2, %mm3, (\n) + 2
-	ROUND	%mm2, %mm3, %mm0, %mm1, (\n) + 3
-	.if \more
-	SCHEDULE (\n) + 18
-	.endif
-.endm
 
 	.text
 	.globl	SYMBOL(quill_sha512_block_mmx)
@@ -180,10 +165,10 @@ SYMBOL(quill_sha512_block_mmx):
 	movq	32(%esi), %mm1			// e
 
 	.irp	n, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60
-	FOUR_ROUNDS \n, 1
+	FOUR_ROUNDS \n, 1, %mm0, %mm1, %mm2, %mm3
 	.endr
 	.irp	n, 64, 68, 72, 76
-	FOUR_ROUNDS \n, 0
+	FOUR_ROUNDS \n, 0, %mm0, %mm1, %mm2, %mm3
 	.endr
 
 	// The state plus a(79)..a(76), e(79)..e(76); then the frame is cleared.
