@@ -24,6 +24,22 @@
 #define MASK 432(%esp)
 #define FRAME 448
 
+// x ror r1 ^ x ror r2 ^ x ror r3 into %xmm4 (%xmm5 and %xmm6 are scratch):
+// the right and the left shift of each rotation, in two chains.
+.macro BIG_SIGMA x, r1, r2, r3
+	vpsrlq	$\r1, \x, %xmm4
+	vpsrlq	$\r2, \x, %xmm5
+	vpxor	%xmm5, %xmm4, %xmm4
+	vpsrlq	$\r3, \x, %xmm5
+	vpsllq	$(64 - \r1), \x, %xmm6
+	vpxor	%xmm6, %xmm5, %xmm5
+	vpsllq	$(64 - \r2), \x, %xmm6
+	vpxor	%xmm6, %xmm4, %xmm4
+	vpsllq	$(64 - \r3), \x, %xmm6
+	vpxor	%xmm6, %xmm5, %xmm5
+	vpxor	%xmm5, %xmm4, %xmm4
+.endm
+
 // Round n, n + 4 written so that no index goes negative: a and e (the words
 // of round n - 1) in registers; leaves the new a in s and the new e in t, and
 // both in the rings.
@@ -44,17 +60,7 @@
 	vpxor	%xmm5, %xmm4, %xmm4
 	vpaddq	%xmm4, \t, \t
 	// Sigma1(e) = e ror 14 ^ e ror 18 ^ e ror 41
-	vpsrlq	$14, \e, %xmm4
-	vpsrlq	$18, \e, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpsrlq	$41, \e, %xmm5
-	vpsllq	$23, \e, %xmm6
-	vpxor	%xmm6, %xmm5, %xmm5
-	vpsllq	$46, \e, %xmm6
-	vpxor	%xmm6, %xmm4, %xmm4
-	vpsllq	$50, \e, %xmm6
-	vpxor	%xmm6, %xmm5, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
+	BIG_SIGMA \e, 14, 18, 41
 	vpaddq	%xmm4, \t, \t				// T1
 	// Maj(a, b, c) + T1, in s
 	vmovdqa	A_RING((\n) + 2), %xmm6			// b
@@ -68,17 +74,7 @@
 	vpaddq	%xmm5, \t, \t				// new e
 	vmovdqa	\t, E_RING(\n)
 	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39
-	vpsrlq	$28, \a, %xmm4
-	vpsrlq	$34, \a, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpsrlq	$39, \a, %xmm5
-	vpsllq	$36, \a, %xmm6
-	vpxor	%xmm6, %xmm5, %xmm5
-	vpsllq	$30, \a, %xmm6
-	vpxor	%xmm6, %xmm4, %xmm4
-	vpsllq	$25, \a, %xmm6
-	vpxor	%xmm6, %xmm5, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
+	BIG_SIGMA \a, 28, 34, 39
 	vpaddq	%xmm4, \s, \s				// new a
 	vmovdqa	\s, A_RING(\n)
 .endm
