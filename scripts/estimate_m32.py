@@ -293,18 +293,22 @@ def mca_line(text):
     return re.sub(r"^(j\w+)\s+0x[0-9a-f]+", r"\1 .", text)
 
 
-def mca(lines, mcpu):
-    """(total cycles, per-instruction latencies) from llvm-mca over the trace."""
+def run_mca(assembly, mcpu):
+    """llvm-mca's report (one iteration, with instruction info) on `assembly`."""
     with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
-        for text in lines:
-            f.write(mca_line(text) + "\n")
+        f.write(assembly)
         path = f.name
     try:
-        out = subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
-                              "-instruction-info", path], check=True, capture_output=True,
-                             text=True).stdout
+        return subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
+                               "-instruction-info", path], check=True, capture_output=True,
+                              text=True).stdout
     finally:
         os.unlink(path)
+
+
+def mca(lines, mcpu):
+    """(total cycles, per-instruction latencies) from llvm-mca over the trace."""
+    out = run_mca("".join(mca_line(text) + "\n" for text in lines), mcpu)
     cycles = int(re.search(r"Total Cycles:\s+(\d+)", out).group(1))
     info = out.split("Instruction Info:")[1]
     latencies = []
@@ -320,15 +324,7 @@ def mca(lines, mcpu):
 def load_latencies(mcpu):
     """llvm-mca's load-to-use latency for a general and for a vector register."""
     probe = "movl (%esp), %eax\nmovq (%esp), %mm0\n"
-    with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
-        f.write(probe)
-        path = f.name
-    try:
-        out = subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
-                              "-instruction-info", path], check=True, capture_output=True,
-                             text=True).stdout
-    finally:
-        os.unlink(path)
+    out = run_mca(probe, mcpu)
     lat = [int(m.group(1)) for m in re.finditer(r"^\s*\d+\s+(\d+)\s+\S+\s+\*", out, re.M)]
     return {"general": lat[0], "vector": lat[1]}
 
