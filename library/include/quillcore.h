@@ -40,7 +40,9 @@ extern "C" {
  * as they were. No message is written and no error code is set; on Windows
  * the thread's last-error value is whatever the failed open left there.
  *
- * Uses a little over 16 KiB of the calling thread's stack. */
+ * Uses about 18 KiB of the calling thread's stack: the 16 KiB read buffer and
+ * up to 2 KiB of hashing work (most on x86-64, where two blocks' schedules are
+ * staged at once). */
 QUILLCORE_EXPORT int32_t QUILLCORE_CALL get_hash(const char* path, char* text);
 
 /* Writes an identifier pair derived from the `length` bytes at `data` (only
