@@ -40,9 +40,9 @@ extern "C" {
  * as they were. No message is written and no error code is set; on Windows
  * the thread's last-error value is whatever the failed open left there.
  *
- * Uses about 18 KiB of the calling thread's stack: the 16 KiB read buffer and
- * up to 2 KiB of hashing work (most on x86-64, where two blocks' schedules are
- * staged at once). */
+ * Uses up to about 20 KiB of the calling thread's stack: the 16 KiB read
+ * buffer, up to 2 KiB of hashing work and, on the first call in a process,
+ * whatever the system's loader takes to bind the C runtime's functions. */
 QUILLCORE_EXPORT int32_t QUILLCORE_CALL get_hash(const char* path, char* text);
 
 /* Writes an identifier pair derived from the `length` bytes at `data` (only
