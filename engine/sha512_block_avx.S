@@ -90,32 +90,30 @@
 	.endif
 .endm
 
+// x ror r1 ^ x ror r2 ^ x >> s into out (tmp is scratch): one chain, the
+// schedule having no a or e waiting on it.
+.macro SMALL_SIGMA x, out, tmp, r1, r2, s
+	vpsrlq	$\s, \x, \out
+	vpsrlq	$\r1, \x, \tmp
+	vpxor	\tmp, \out, \out
+	vpsrlq	$\r2, \x, \tmp
+	vpxor	\tmp, \out, \out
+	vpsllq	$(64 - \r1), \x, \tmp
+	vpxor	\tmp, \out, \out
+	vpsllq	$(64 - \r2), \x, \tmp
+	vpxor	\tmp, \out, \out
+.endm
+
 // W(n), W(n+1) for 16 <= n < 80 (n even), over W(n-16), W(n-15):
 // sigma1(W(n-2), W(n-1)) + W(n-7), W(n-6) + sigma0(W(n-15), W(n-14)) +
 // W(n-16), W(n-15); then W + K staged for rounds n, n+1.
 .macro SCHEDULE n
 	// sigma1(x) = x ror 19 ^ x ror 61 ^ x >> 6
 	LOAD_WORDS %xmm7, (\n) + 14
-	vpsrlq	$6, %xmm7, %xmm4
-	vpsrlq	$19, %xmm7, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpsrlq	$61, %xmm7, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpsllq	$45, %xmm7, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpsllq	$3, %xmm7, %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
+	SMALL_SIGMA %xmm7, %xmm4, %xmm5, 19, 61, 6
 	// sigma0(x) = x ror 1 ^ x ror 8 ^ x >> 7
 	LOAD_WORDS %xmm6, (\n) + 1
-	vpsrlq	$1, %xmm6, %xmm5
-	vpsrlq	$7, %xmm6, %xmm7
-	vpxor	%xmm7, %xmm5, %xmm5
-	vpsrlq	$8, %xmm6, %xmm7
-	vpxor	%xmm7, %xmm5, %xmm5
-	vpsllq	$63, %xmm6, %xmm7
-	vpxor	%xmm7, %xmm5, %xmm5
-	vpsllq	$56, %xmm6, %xmm7
-	vpxor	%xmm7, %xmm5, %xmm5
+	SMALL_SIGMA %xmm6, %xmm5, %xmm7, 1, 8, 7
 	vpaddq	%xmm5, %xmm4, %xmm4
 	LOAD_WORDS %xmm5, (\n) + 9
 	vpaddq	%xmm5, %xmm4, %xmm4
