@@ -1,26 +1,70 @@
 #!/usr/bin/env bash
 # release.sh: builds the release from the sources into dist/:
-#   quill-VERSION-win32.zip, quill-VERSION-win64.zip   quillsum.exe, quillcore.dll,
-#       include/ (both headers), lib/ (quillcore.def, quillcore.lib,
-#       libquillcore.dll.a), README.md, LICENSE, under one quill-VERSION-TARGET/ folder
-#   quill_*.deb, libquillcore1_*.deb, libquillcore-dev_*.deb   for this machine's
-#       architecture, installed under /usr
+#   quill-VERSION-win32.zip, quill-VERSION-win64.zip   one folder
+#       quill-VERSION-TARGET/ holding the files scripts/release-contents.sh
+#       lists: quillsum.exe, quillcore.dll, include/ (both headers), lib/
+#       (quillcore.def, quillcore.lib, libquillcore.dll.a), README.md, LICENSE
+#   quill_*.deb, libquillcore1_*.deb, libquillcore-dev_*.deb   for this
+#       machine's architecture, installed under /usr: the install components
+#       tool, library and development, one package each
 #   SHA512SUMS   of everything above
-# VERSION is project(VERSION) in CMakeLists.txt. Each target is built from
-# clean in build/release-TARGET with the tests off and installed with its
-# binaries stripped; dist/ holds those installed bytes. A Windows target
-# whose preset does not exist is left out, with a message.
+# VERSION is the file VERSION. Each target is built from clean in
+# build/release-TARGET with the tests off and installed with its binaries
+# stripped; dist/ holds those installed bytes. A Windows target whose preset
+# does not exist is left out, with a message.
 # SOURCE_DATE_EPOCH (default: the last commit's time) dates every file.
+#
+# Signing, only when the maintainer has keys (without them nothing else
+# changes):
+#   QUILL_SIGN_PKCS12 and QUILL_SIGN_PASSWORD_FILE   a code-signing key and
+#       certificate (.p12/.pfx) and a file holding its password, which
+#       osslsigncode reads itself (it is never on a command line): each zip's
+#       quillsum.exe and quillcore.dll get an Authenticode signature
+#       (SHA-256), time-stamped by the RFC 3161 server QUILL_SIGN_TIMESTAMP_URL
+#       when that is set (by default there is no time stamp);
+#   QUILL_GPG_KEY   a secret key in $GNUPGHOME: SHA512SUMS.asc, a detached,
+#       ASCII-armoured signature of SHA512SUMS.
+#
+#   release.sh --sign DIR   signs the unsigned release in DIR in place with
+#                           those keys, as the release itself would, without
+#                           building anything.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
+# shellcheck source=scripts/release-contents.sh
+source "$root/scripts/release-contents.sh"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 export TZ=UTC
 umask 022
 
-dist=$root/dist
-rm -rf "$dist"
-mkdir -p "$dist" "$root/build"
+# Every temporary folder lives in this one, removed on every way out.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quill-release.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+die() {
+    echo "release: $*" >&2
+    exit 1
+}
+
+# Whether any signing key is given, and whether what is given can be used:
+# checked before any work.
+signing_wanted() { [ -n "${QUILL_SIGN_PKCS12:-}${QUILL_SIGN_PASSWORD_FILE:-}${QUILL_GPG_KEY:-}" ]; }
+check_signing_settings() {
+    if [ -n "${QUILL_SIGN_PKCS12:-}${QUILL_SIGN_PASSWORD_FILE:-}" ]; then
+        local setting
+        for setting in QUILL_SIGN_PKCS12 QUILL_SIGN_PASSWORD_FILE; do
+            if [ ! -f "${!setting:-}" ] || [ ! -r "${!setting}" ]; then
+                die "$setting: '${!setting:-}' is not a readable file (signing needs both settings)"
+            fi
+        done
+    elif [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
+        die "QUILL_SIGN_TIMESTAMP_URL is set, but there is no QUILL_SIGN_PKCS12 to sign with"
+    fi
+    if [ -n "${QUILL_GPG_KEY:-}" ]; then
+        gpg --batch --list-secret-keys -- "$QUILL_GPG_KEY" >/dev/null
+    fi
+}
 
 maintainer="The quill developers <quill-developers@users.noreply.invalid>"
 
@@ -34,11 +78,30 @@ configure_and_build() {
     cmake --build "$tree" -j 2 >>"$root/build/release-$target.log"
 }
 
-project_version() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/release-$1/CMakeCache.txt"; }
-
 # Every file's time set to SOURCE_DATE_EPOCH, so that archives of the same
 # bytes are the same bytes.
 set_times() { find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +; }
+
+# write_zip <parent> <name> <zip>: the folder <parent>/<name> as <zip>, with
+# fixed modes and times, entries in a fixed order and no owner or extended
+# times (-X), so that the same files give the same bytes.
+write_zip() {
+    local zip=$3
+    find "$1/$2" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+    set_times "$1/$2"
+    (cd "$1" && find "$2" | LC_ALL=C sort | zip -X -q "$zip" -@)
+}
+
+# Where a zip's file comes from: the programs and the library from the
+# install tree's bin/, README.md and LICENSE from the sources, the rest from
+# the same path in the install tree.
+zip_file_origin() { # zip_file_origin <install tree> <path in the zip>
+    case $2 in
+    *.exe | *.dll) echo "$1/bin/$2" ;;
+    */*) echo "$1/$2" ;;
+    *) echo "$root/$2" ;;
+    esac
+}
 
 windows_zip() { # windows_zip <preset>
     local preset=$1 tree=$root/build/release-$1
@@ -47,44 +110,33 @@ windows_zip() { # windows_zip <preset>
         return
     fi
     configure_and_build "$preset" "$preset"
-    local version name stage=$tree/stage
-    version=$(project_version "$preset")
-    name=quill-$version-$preset
+    local name=quill-$quill_version-$preset stage=$tree/stage
     cmake --install "$tree" --prefix "$stage" --strip >/dev/null
-    local top=$tree/zip/$name
-    mkdir -p "$top/include" "$top/lib"
-    cp "$stage/bin/quillsum.exe" "$stage/bin/quillcore.dll" README.md LICENSE "$top/"
-    cp "$stage/include/quillcore.h" "$stage/include/quillcore_export.h" "$top/include/"
-    cp "$stage/lib/quillcore.def" "$stage/lib/quillcore.lib" "$stage/lib/libquillcore.dll.a" "$top/lib/"
-    find "$top" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
-    set_times "$top"
-    # -X: no owner or extended times; entries in a fixed order.
-    (cd "$tree/zip" && find "$name" | LC_ALL=C sort | zip -X -q "$dist/$name.zip" -@)
+    local top=$tree/zip/$name file
+    for file in "${quill_zip_files[@]}"; do
+        mkdir -p "$(dirname "$top/$file")"
+        cp "$(zip_file_origin "$stage" "$file")" "$top/$file"
+    done
+    write_zip "$tree/zip" "$name" "$dist/$name.zip"
 }
 
-# Debian packages from the native tree, installed under /usr: the runtime
-# component splits into the tool (quill) and the library (libquillcore1);
-# the development component is libquillcore-dev.
+# Debian packages from the native tree, installed under /usr: each package
+# is one install component.
 debian_packages() {
     local tree=$root/build/release-native
     configure_and_build native native -DCMAKE_INSTALL_PREFIX=/usr \
         -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-    local version arch multiarch
-    version=$(project_version native)-1
+    local version=$quill_version-1 arch multiarch debs=$tree/debs
     arch=$(dpkg --print-architecture)
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-    DESTDIR=$tree/runtime cmake --install "$tree" --component runtime --strip >/dev/null
-    DESTDIR=$tree/development cmake --install "$tree" --component development --strip >/dev/null
-    [ -f "$tree/runtime/usr/lib/$multiarch/libquillcore.so.1" ] || {
-        echo "release: the library is not in /usr/lib/$multiarch" >&2
-        exit 1
-    }
-
-    local debs=$tree/debs
-    mkdir -p "$debs/quill/usr" "$debs/libquillcore1/usr" "$debs/libquillcore-dev"
-    cp -a "$tree/runtime/usr/bin" "$debs/quill/usr/"
-    cp -a "$tree/runtime/usr/lib" "$debs/libquillcore1/usr/"
-    cp -a "$tree/development/usr" "$debs/libquillcore-dev/"
+    local component_package component
+    for component_package in tool:quill library:libquillcore1 development:libquillcore-dev; do
+        component=${component_package%%:*}
+        DESTDIR=$debs/${component_package#*:} cmake --install "$tree" --component "$component" \
+            --strip >/dev/null
+    done
+    [ -f "$debs/libquillcore1/usr/lib/$multiarch/libquillcore.so.1" ] ||
+        die "the library is not in /usr/lib/$multiarch"
     # A shared library is not a program.
     find "$debs/libquillcore1" -type f -name 'libquillcore.so.*' -exec chmod 644 {} +
 
@@ -111,6 +163,10 @@ make_deb() {
     local doc=$root_dir/usr/share/doc/$package
     mkdir -p "$doc" "$root_dir/DEBIAN"
     cp LICENSE "$doc/copyright"
+    # Manual pages are kept compressed, as Debian keeps them.
+    if [ -d "$root_dir/usr/share/man" ]; then
+        find "$root_dir/usr/share/man" -type f -exec gzip -9n {} +
+    fi
     printf '%s (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' \
         "$package" "$version" "${version%-*}" "$maintainer" "$(date -u -R -d "@$SOURCE_DATE_EPOCH")" |
         gzip -9n >"$doc/changelog.Debian.gz"
@@ -145,23 +201,89 @@ make_deb() {
 }
 
 # The Depends entry for the ELF files in a package tree, from dpkg-shlibdeps
-# (which wants a debian/control to sit in).
+# (which wants a debian/control to sit in); its errors stop the release.
 shared_object_depends() {
-    local files work
+    local files work=$scratch/shlibdeps
     mapfile -t files < <(find "$1" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print)
     [ ${#files[@]} -gt 0 ] || return 0
-    work=$(mktemp -d)
-    mkdir "$work/debian"
-    printf 'Source: quill\n\nPackage: quill\nArchitecture: any\n' >"$work/debian/control"
-    (cd "$work" && dpkg-shlibdeps -O "${files[@]}" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
     rm -rf "$work"
+    mkdir -p "$work/debian"
+    printf 'Source: quill\n\nPackage: quill\nArchitecture: any\n' >"$work/debian/control"
+    (cd "$work" && dpkg-shlibdeps -O "${files[@]}") | sed -n 's/^shlibs:Depends=//p'
 }
 
+# authenticode_sign <file>: the file with an Authenticode signature.
+authenticode_sign() {
+    local options=(-pkcs12 "$QUILL_SIGN_PKCS12" -readpass "$QUILL_SIGN_PASSWORD_FILE" -h sha256 -n quill)
+    [ -z "${QUILL_SIGN_TIMESTAMP_URL:-}" ] || options+=(-ts "$QUILL_SIGN_TIMESTAMP_URL")
+    # osslsigncode 2.5 (Debian 12) writes its errors to standard output, later
+    # versions to standard error; on success it only says "Succeeded".
+    if ! osslsigncode sign "${options[@]}" -in "$1" -out "$1.signed" >"$scratch/osslsigncode.log"; then
+        cat "$scratch/osslsigncode.log" >&2
+        die "osslsigncode could not sign ${1##*/}"
+    fi
+    mv "$1.signed" "$1"
+}
+
+# sign_zip <zip>: the zip made again with its programs and library signed.
+sign_zip() {
+    local zip=$1 name unpacked=$scratch/signing file
+    name=$(basename "$zip" .zip)
+    rm -rf "$unpacked"
+    mkdir "$unpacked"
+    unzip -q "$zip" -d "$unpacked"
+    for file in "${quill_zip_files[@]}"; do
+        case $file in *.exe | *.dll) authenticode_sign "$unpacked/$name/$file" ;; esac
+    done
+    rm "$zip"
+    write_zip "$unpacked" "$name" "$zip"
+}
+
+# Signs what there are keys for, then writes SHA512SUMS (and signs it).
+sign_and_sum() {
+    if [ -n "${QUILL_SIGN_PKCS12:-}" ]; then
+        local zips=("$dist"/quill-"$quill_version"-*.zip)
+        [ -f "${zips[0]}" ] || die "no quill-$quill_version zip in $dist to sign"
+        local zip
+        for zip in "${zips[@]}"; do sign_zip "$zip"; done
+    fi
+    (
+        cd "$dist"
+        rm -f SHA512SUMS SHA512SUMS.asc
+        sha512sum -- * >SHA512SUMS
+    )
+    if [ -n "${QUILL_GPG_KEY:-}" ]; then
+        gpg --batch --yes --local-user "$QUILL_GPG_KEY" --armor --detach-sign \
+            --output "$dist/SHA512SUMS.asc" "$dist/SHA512SUMS"
+    fi
+    set_times "$dist"
+}
+
+list_dist() {
+    echo "release: $dist"
+    (cd "$dist" && find . -type f -printf '%P\t%s bytes\n' | LC_ALL=C sort)
+}
+
+if [ "${1:-}" = --sign ]; then
+    [ $# -eq 2 ] || die "usage: release.sh [--sign DIR]"
+    signing_wanted || die "--sign: no keys (QUILL_SIGN_PKCS12 with QUILL_SIGN_PASSWORD_FILE, or QUILL_GPG_KEY)"
+    check_signing_settings
+    dist=$(cd "$2" && pwd)
+    # Only an unsigned release, as the release made it.
+    [ ! -e "$dist/SHA512SUMS.asc" ] || die "$dist has a SHA512SUMS.asc: it is signed already"
+    (cd "$dist" && sha512sum --quiet -c SHA512SUMS) || die "$dist does not match its SHA512SUMS"
+    sign_and_sum
+    list_dist
+    exit
+fi
+[ $# -eq 0 ] || die "usage: release.sh [--sign DIR]"
+
+check_signing_settings
+dist=$root/dist
+rm -rf "$dist"
+mkdir -p "$dist" "$root/build"
 windows_zip win32
 windows_zip win64
 debian_packages
-(cd "$dist" && sha512sum -- * >SHA512SUMS)
-set_times "$dist"
-
-echo "release: dist/"
-(cd "$dist" && find . -type f -printf '%P\t%s bytes\n' | LC_ALL=C sort)
+sign_and_sum
+list_dist

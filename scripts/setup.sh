@@ -5,80 +5,41 @@
 # it makes to the machine and nothing when there is nothing to do.
 #
 #   setup.sh                 set the machine up
-#   setup.sh --find-mirror   print the Debian archive's URL from the APT sources
-#                            under $QUILL_APT_ETC (default /etc/apt) and exit
+#   setup.sh --find-mirror   print the Debian archive's URL, as APT reads it
+#                            from its sources (under $QUILL_APT_ETC in place of
+#                            /etc/apt when set), and exit
 set -euo pipefail
 
-apt_etc=${QUILL_APT_ETC:-/etc/apt}
-
-# The APT source files in the order APT reads them: "list" or "deb822", a tab,
-# the path. Missing files and folders are simply absent.
-apt_source_files() {
-    [ -f "$apt_etc/sources.list" ] && printf 'list\t%s\n' "$apt_etc/sources.list"
-    local f
-    for f in "$apt_etc"/sources.list.d/*; do
-        case $f in
-        *.list) [ -f "$f" ] && printf 'list\t%s\n' "$f" ;;
-        *.sources) [ -f "$f" ] && printf 'deb822\t%s\n' "$f" ;;
-        esac
-    done
-    return 0
+# What APT itself would fetch: one line per index target, "TYPE URI SUITE
+# COMPONENT FILE:LINE" (the source entry that names it), in APT's order.
+# --no-release-info lists every source, whether or not its lists have been
+# downloaded: a fresh machine has none yet. QUILL_APT_ETC stands in for
+# /etc/apt (APT's Dir::Etc).
+apt_index_targets() {
+    local options=(--no-release-info)
+    [ -z "${QUILL_APT_ETC:-}" ] || options+=(-o "Dir::Etc=$QUILL_APT_ETC")
+    # The $(...) are APT's own field names, not the shell's.
+    # shellcheck disable=SC2016
+    apt-get indextargets "${options[@]}" \
+        --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT) $(SOURCESENTRY)'
 }
 
-# Prints one line per (type, URI, suite, components) an APT source names:
-# "TYPE URI SUITE COMPONENTS...", from one-line and deb822 files alike.
-apt_source_entries() {
-    local kind path
-    while IFS=$'\t' read -r kind path; do
-        case $kind in
-        list) awk '
-            { sub(/#.*/, ""); gsub(/\[[^]]*\]/, " ") }
-            NF >= 3 && ($1 == "deb" || $1 == "deb-src") {
-                comps = ""; for (i = 4; i <= NF; i++) comps = comps " " $i
-                print $1, $2, $3 comps
-            }' "$path" ;;
-        deb822) awk '
-            function flush(   t, u, s, nt, nu, ns, i, j, k) {
-                if (enabled != "no") {
-                    nt = split(f["types"], t); nu = split(f["uris"], u); ns = split(f["suites"], s)
-                    for (i = 1; i <= nt; i++) for (j = 1; j <= nu; j++) for (k = 1; k <= ns; k++)
-                        print t[i], u[j], s[k], f["components"]
-                }
-                delete f; enabled = ""; key = ""
-            }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { flush(); next }
-            /^[ \t]/ { if (key != "") f[key] = f[key] " " $0; next }
-            {
-                key = tolower(substr($0, 1, index($0, ":") - 1))
-                value = substr($0, index($0, ":") + 1)
-                if (key == "enabled") { enabled = tolower(value); gsub(/[ \t]/, "", enabled) }
-                f[key] = value
-            }
-            END { flush() }' "$path" ;;
-        esac
-    done < <(apt_source_files)
-}
-
-# The URL of the Debian archive itself: a "deb" (else "deb-src") entry for a
+# The URL of the Debian archive itself: a "deb" (else "deb-src") source for a
 # release suite, not -security, with the "main" component.
 find_mirror() {
-    local mirror
-    mirror=$(apt_source_entries | awk '
-        $2 !~ /^https?:\/\// { next }
+    local targets mirror
+    targets=$(apt_index_targets) || return
+    mirror=$(awk '
+        $2 !~ /^https?:\/\// || $4 != "main" { next }
         $3 !~ /^(bookworm|stable)(-updates|-backports|-proposed-updates)?\/?$/ { next }
-        {
-            main = 0; for (i = 4; i <= NF; i++) if ($i == "main") main = 1
-            if (!main) next
-            if ($1 == "deb" && deb == "") deb = $2
-            if ($1 == "deb-src" && src == "") src = $2
-        }
-        END { if (deb != "") print deb; else if (src != "") print src }')
+        $1 == "deb" && deb == "" { deb = $2 }
+        $1 == "deb-src" && src == "" { src = $2 }
+        END { print (deb != "" ? deb : src) }' <<<"$targets")
     if [ -z "$mirror" ]; then
         local read_files
-        read_files=$(apt_source_files | cut -f2 | paste -sd' ' -)
+        read_files=$(cut -d' ' -f5- <<<"$targets" | sed 's/:[0-9]*$//' | awk '!seen[$0]++' | paste -sd' ' -)
         echo "setup: no Debian archive (a bookworm suite with component main) in the APT sources;" \
-            "read: ${read_files:-nothing, there are no source files under $apt_etc}" >&2
+            "read: ${read_files:-nothing, APT lists no sources under ${QUILL_APT_ETC:-/etc/apt}}" >&2
         return 1
     fi
     echo "$mirror"
@@ -97,7 +58,8 @@ packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine64 wine32:i386 g++-multilib libssl-dev:i386 libbenchmark-dev:i386
     clang llvm llvm-15 lld valgrind hyperfine linux-perf qemu-user-static
-    python3-pefile lintian dpkg-dev fakeroot file zip unzip pkg-config)
+    python3-pefile lintian dpkg-dev fakeroot file zip unzip pkg-config
+    osslsigncode gnupg openssl man-db)
 
 # Whether a package (name or name:arch; a bare name means this machine's own
 # architecture or "all") is installed. With both architectures of one name

@@ -4,7 +4,7 @@
 # of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
 # native suite again under AddressSanitizer and UBSan, quillsum under
 # valgrind, the release (scripts/release.sh, then tests/release_check.sh on
-# what it made), a short run of each fuzz target, and the large-file tests
+# what it made, and on a copy signed with throwaway keys), a short run of each fuzz target, and the large-file tests
 # (label `large`) on the three targets.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
@@ -44,6 +44,9 @@ valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=defini
 echo "== release: dist/ built from the sources, the shipped files checked"
 bash scripts/release.sh
 bash tests/release_check.sh dist
+
+echo "== release signing: a copy of dist/ signed with throwaway keys, checked against dist/"
+bash tests/release_signing_test.sh dist
 
 echo "== fuzz smoke"
 bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"

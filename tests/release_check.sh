@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# release_check.sh [dist dir]: checks what scripts/release.sh put in dist/,
-# on the shipped bytes themselves (stripped, as released):
+# release_check.sh [dist dir [unsigned dist dir]]: checks what
+# scripts/release.sh put in dist/, on the shipped bytes themselves (stripped,
+# and signed when the release was):
 # - each Windows zip (win32 always, win64 when that preset exists) holds
-#   exactly the listed files; its quillsum.exe prints the table's
-#   fingerprints under Wine; a Microsoft-ABI caller linked against its
-#   quillcore.lib and mingw-w64 callers linked against each of its import
-#   libraries print the right fingerprint and ids with its quillcore.dll;
+#   exactly the files scripts/release-contents.sh lists; its quillsum.exe
+#   prints the table's fingerprints under Wine; a Microsoft-ABI caller
+#   linked against its quillcore.lib and mingw-w64 callers linked against
+#   each of its import libraries print the right fingerprint and ids with
+#   its quillcore.dll;
 # - the three Debian packages: lintian finds no errors, each holds its own
-#   files, and unpacked (dpkg-deb -x) the tool prints the fingerprints, the
-#   library has its SONAME, and a find_package project and a pkg-config build
-#   against the tree print the right fingerprint;
-# - SHA512SUMS names every other file in dist/ and matches it.
+#   files (the tool's manual page among them), and unpacked (dpkg-deb -x) the
+#   tool prints the fingerprints, the library has its SONAME, and a
+#   find_package project and a pkg-config build against the tree print the
+#   right fingerprint;
+# - SHA512SUMS names every other file in dist/ and matches it;
+# - signatures, expected exactly when the check is told whom to expect them
+#   from: with QUILL_SIGN_CA (the certificate authority that issued the
+#   code-signing certificate) every quillsum.exe and quillcore.dll carries an
+#   Authenticode signature that verifies against it (its time stamp against
+#   QUILL_SIGN_TSA_CA, default the system's authorities, when
+#   QUILL_SIGN_TIMESTAMP_URL is set), and a copy with one byte altered does
+#   not; with QUILL_GPG_KEY, SHA512SUMS.asc is that key's valid signature in
+#   $GNUPGHOME and does not verify an altered SHA512SUMS. Without them, nothing
+#   is signed;
+# - given the same release made without keys: with its Authenticode
+#   signatures removed each program and library is that release's file,
+#   apart from what signing sets (the PE header's CheckSum and up to 7 zero
+#   bytes that pad the file before the signature), and every other file of
+#   the zips, and every package, is the same.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
+# shellcheck source=scripts/release-contents.sh
+source "$root/scripts/release-contents.sh"
+version=$quill_version
 dist=$(cd "${1:-dist}" && pwd)
-version=$(sed -n 's/^project(quill VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+unsigned=
+[ -z "${2:-}" ] || unsigned=$(cd "$2" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-release-check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -55,8 +76,7 @@ check_zip() { # check_zip <win32|win64>
     local zip=$dist/$name.zip
     [ -f "$zip" ] || { fail "$name.zip is missing"; return; }
     expect "$name.zip: file list" \
-        "$(printf "$name/%s\n" LICENSE README.md include/quillcore.h include/quillcore_export.h \
-            lib/libquillcore.dll.a lib/quillcore.def lib/quillcore.lib quillcore.dll quillsum.exe)" \
+        "$(printf "$name/%s\n" "${quill_zip_files[@]}" | LC_ALL=C sort)" \
         "$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)"
     local top=$work/$target/$name
     unzip -q "$zip" -d "$work/$target"
@@ -112,7 +132,8 @@ check_debs() {
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
     # contents <deb>: its files and links, without the documentation.
     contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | grep -v '^./usr/share/doc/' | LC_ALL=C sort; }
-    expect "quill: its files" "./usr/bin/quillsum" "$(contents "${debs[0]}")"
+    expect "quill: its files" "$(printf '%s\n' ./usr/bin/quillsum ./usr/share/man/man1/quillsum.1.gz)" \
+        "$(contents "${debs[0]}")"
     expect "libquillcore1: its files" \
         "$(printf "./usr/lib/$multiarch/%s\n" libquillcore.so.1 "libquillcore.so.$version")" \
         "$(contents "${debs[1]}")"
@@ -139,12 +160,147 @@ check_debs() {
     bash tests/install_consumer.sh "$root" "prefix:$tree/usr" cc || fail "the unpacked packages' consumers"
 }
 
-check_zip win32
-if cmake --list-presets | grep -q '"win64"'; then check_zip win64; fi
-check_debs
+# zip_programs: the signed files among a zip's, one a line.
+zip_programs() { printf '%s\n' "${quill_zip_files[@]}" | grep -E '\.(exe|dll)$'; }
 
-others=$(cd "$dist" && find . -type f ! -name SHA512SUMS -printf '%P\n' | LC_ALL=C sort)
-expect "SHA512SUMS names every file in dist/" "$others" \
-    "$(awk '{ print $2 }' "$dist/SHA512SUMS" | LC_ALL=C sort)"
-if (cd "$dist" && sha512sum --quiet -c SHA512SUMS); then ok "SHA512SUMS matches"; else fail "SHA512SUMS"; fi
+# altered_copy <file> <copy>: the file with its middle byte changed (in a
+# program or library, well inside what the signature covers).
+altered_copy() {
+    local byte offset
+    offset=$(($(stat -c %s "$1") / 2))
+    cp "$1" "$2"
+    byte=$(od -An -tu1 -j"$offset" -N1 "$2")
+    printf '%b' "\\0$(printf %03o $(((byte + 1) % 256)))" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+check_authenticode() { # check_authenticode <win32|win64>: the zip as check_zip unpacked it
+    local name=quill-$version-$1 file
+    local top=$work/$1/$name
+    [ -d "$top" ] || return 0
+    local verify=(osslsigncode verify -CAfile "${QUILL_SIGN_CA:-}")
+    [ -z "${QUILL_SIGN_TSA_CA:-}" ] || verify+=(-TSA-CAfile "$QUILL_SIGN_TSA_CA")
+    while read -r file; do
+        if [ -z "${QUILL_SIGN_CA:-}" ]; then
+            # osslsigncode writes no file over an existing one.
+            rm -f "$work/signature"
+            if osslsigncode extract-signature -in "$top/$file" -out "$work/signature" >/dev/null 2>&1; then
+                fail "$name: $file is signed, but there is no QUILL_SIGN_CA to check it against"
+            else
+                ok "$name: $file is not signed"
+            fi
+            continue
+        fi
+        if "${verify[@]}" -in "$top/$file" >"$work/verify.log" 2>&1; then
+            ok "$name: $file: its Authenticode signature verifies"
+        else
+            sed 's/^/  /' "$work/verify.log" >&2
+            fail "$name: $file: no Authenticode signature that verifies against $QUILL_SIGN_CA"
+        fi
+        if [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
+            # Both osslsigncode 2.5 and 2.9 print this line for a time stamp that verifies.
+            if grep -q '^Timestamp Server Signature verification: ok' "$work/verify.log"; then
+                ok "$name: $file: its signature is time-stamped"
+            else
+                fail "$name: $file: no time stamp that verifies"
+            fi
+        fi
+        altered_copy "$top/$file" "$work/altered"
+        if "${verify[@]}" -in "$work/altered" >/dev/null 2>&1; then
+            fail "$name: $file with one byte altered still verifies"
+        else
+            ok "$name: $file with one byte altered fails to verify"
+        fi
+    done < <(zip_programs)
+}
+
+check_sums() {
+    local others
+    others=$(cd "$dist" && find . -type f ! -name SHA512SUMS ! -name SHA512SUMS.asc -printf '%P\n' |
+        LC_ALL=C sort)
+    expect "SHA512SUMS names every file in dist/" "$others" \
+        "$(awk '{ print $2 }' "$dist/SHA512SUMS" | LC_ALL=C sort)"
+    if (cd "$dist" && sha512sum --quiet -c SHA512SUMS); then ok "SHA512SUMS matches"; else fail "SHA512SUMS"; fi
+
+    if [ -z "${QUILL_GPG_KEY:-}" ]; then
+        [ ! -e "$dist/SHA512SUMS.asc" ] ||
+            fail "SHA512SUMS.asc is there, but there is no QUILL_GPG_KEY to check it against"
+        return
+    fi
+    local key signer
+    key=$(gpg --batch --with-colons --fingerprint -- "$QUILL_GPG_KEY" | awk -F: '$1 == "fpr" { print $10; exit }')
+    # VALIDSIG's last field is the fingerprint of the signing key's primary key.
+    signer=$(gpg --batch --status-fd 1 --verify "$dist/SHA512SUMS.asc" "$dist/SHA512SUMS" 2>"$work/gpg.log" |
+        awk '$2 == "VALIDSIG" { print $NF }') || true
+    if [ -n "$key" ] && [ "$signer" = "$key" ]; then
+        ok "SHA512SUMS.asc: a valid signature by $QUILL_GPG_KEY"
+    else
+        sed 's/^/  /' "$work/gpg.log" >&2
+        fail "SHA512SUMS.asc: no valid signature by $QUILL_GPG_KEY ($key); signed by '$signer'"
+    fi
+    altered_copy "$dist/SHA512SUMS" "$work/SHA512SUMS"
+    if gpg --batch --verify "$dist/SHA512SUMS.asc" "$work/SHA512SUMS" 2>/dev/null; then
+        fail "SHA512SUMS.asc still verifies SHA512SUMS with one byte altered"
+    else
+        ok "SHA512SUMS.asc does not verify SHA512SUMS with one byte altered"
+    fi
+}
+
+# pe_checksum_offset <file>: where the PE header's CheckSum is: the PE
+# header's offset (at 0x3c) + 4 (its signature) + 20 (the COFF header) + 64.
+pe_checksum_offset() { echo $(($(od -An -tu4 -j60 -N4 "$1") + 88)); }
+
+# same_apart_from_signing <stripped> <unsigned>: the same bytes but for the
+# CheckSum and at most 7 zero bytes at the end.
+same_apart_from_signing() {
+    local stripped=$1 unsigned_file=$2 size_stripped size checksum
+    size_stripped=$(stat -c %s "$stripped")
+    size=$(stat -c %s "$unsigned_file")
+    [ "$size_stripped" -ge "$size" ] && [ "$size_stripped" -le $((size + 7)) ] || return 1
+    [ -z "$(tail -c +$((size + 1)) "$stripped" | tr -d '\0')" ] || return 1
+    checksum=$(pe_checksum_offset "$unsigned_file")
+    # cmp -l counts bytes from 1.
+    [ -z "$({ cmp -l -n "$size" "$stripped" "$unsigned_file" || true; } |
+        awk -v first=$((checksum + 1)) -v last=$((checksum + 4)) '$1 < first || $1 > last')" ]
+}
+
+check_same_as_unsigned() { # check_same_as_unsigned <win32|win64>
+    local name=quill-$version-$1 file bad=0
+    local top=$work/$1/$name reference=$work/unsigned-$1/$name
+    [ -d "$top" ] || return 0
+    unzip -q "$unsigned/$name.zip" -d "$work/unsigned-$1"
+    for file in "${quill_zip_files[@]}"; do
+        case $file in
+        *.exe | *.dll)
+            osslsigncode remove-signature -in "$top/$file" -out "$work/stripped" >/dev/null
+            if same_apart_from_signing "$work/stripped" "$reference/$file"; then
+                ok "$name: $file without its signature is the unsigned release's, but for CheckSum and padding"
+            else
+                fail "$name: $file without its signature differs from the unsigned release's"
+            fi
+            rm "$work/stripped"
+            ;;
+        *) cmp -s "$top/$file" "$reference/$file" || { fail "$name: $file differs from the unsigned release's"; bad=1; } ;;
+        esac
+    done
+    [ $bad = 1 ] || ok "$name: its other files are the unsigned release's"
+}
+
+targets=(win32)
+if cmake --list-presets | grep -q '"win64"'; then targets+=(win64); fi
+for target in "${targets[@]}"; do
+    check_zip "$target"
+    check_authenticode "$target"
+done
+check_debs
+check_sums
+if [ -n "$unsigned" ]; then
+    for target in "${targets[@]}"; do check_same_as_unsigned "$target"; done
+    for deb in "$dist"/*.deb; do
+        if cmp -s "$deb" "$unsigned/${deb##*/}"; then
+            ok "${deb##*/} is the unsigned release's"
+        else
+            fail "${deb##*/} differs from the unsigned release's"
+        fi
+    done
+fi
 exit $((failures > 0))

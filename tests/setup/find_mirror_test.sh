@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # setup.sh --find-mirror over APT configurations of every layout a Debian 12
-# machine may have: which URL it prints, or that it fails with a message
-# naming what it read.
+# machine may have: which URL it prints (as APT spells it), that it fails with
+# a message naming what it read, or that APT's own error stops it.
 # Usage: find_mirror_test.sh SETUP_SH
 set -uo pipefail
 setup=$1
@@ -13,15 +13,16 @@ mkdir "$empty/sources.list.d"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# layout folder | expected URL, or "none"
+# layout folder | expected URL, "none" or "apt-error"
 cases=(
     "$fixtures/deb822-only|https://mirror.example.org/debian/"
     "$fixtures/one-line-only|https://ftp.example.de/debian/"
-    "$fixtures/mixed|http://deb.example.org/debian"
-    "$fixtures/disabled-and-source-only|http://src.example.org/debian"
+    "$fixtures/mixed|http://deb.example.org/debian/"
+    "$fixtures/disabled-and-source-only|http://src.example.org/debian/"
     "$fixtures/third-party-only|none"
     "$empty|none"
     "$empty/no-such-folder|none"
+    "$fixtures/rejected-by-apt|apt-error"
 )
 
 for c in "${cases[@]}"; do
@@ -29,10 +30,14 @@ for c in "${cases[@]}"; do
     out=$(QUILL_APT_ETC=$dir bash "$setup" --find-mirror 2>"$empty/stderr")
     status=$?
     err=$(cat "$empty/stderr")
-    if [ "$expected" = none ]; then
+    if [ "$expected" = none ] || [ "$expected" = apt-error ]; then
         [ "$status" -ne 0 ] || fail "$dir: status 0, expected a failure"
         [ -z "$out" ] || fail "$dir: printed '$out' on standard output"
-        [[ $err == *"no Debian archive"*"read:"* ]] || fail "$dir: message was '$err'"
+        if [ "$expected" = none ]; then
+            [[ $err == *"no Debian archive"*"read:"* ]] || fail "$dir: message was '$err'"
+        else
+            [[ $err == *"E: "* && $err != *"no Debian archive"* ]] || fail "$dir: message was '$err'"
+        fi
     else
         [ "$status" -eq 0 ] || fail "$dir: status $status ($err)"
         [ "$out" = "$expected" ] || fail "$dir: printed '$out', expected '$expected'"

@@ -1,0 +1,17 @@
+# shellcheck shell=bash
+# What a release holds, for scripts/release.sh, which makes it, and
+# tests/release_check.sh, which checks it. Sourced with $root set to the
+# source tree.
+
+# The project's version, from the file CMake's project() reads it from.
+quill_version=$(<"${root:?}/VERSION")
+[[ $quill_version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || {
+    echo "VERSION: '$quill_version' is not MAJOR.MINOR.PATCH" >&2
+    exit 1
+}
+
+# Each Windows zip's files, under its one folder quill-VERSION-TARGET/.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+quill_zip_files=(quillsum.exe quillcore.dll README.md LICENSE
+    include/quillcore.h include/quillcore_export.h
+    lib/quillcore.def lib/quillcore.lib lib/libquillcore.dll.a)
