@@ -10,8 +10,10 @@ empty=$(mktemp -d)
 trap 'rm -rf "$empty"' EXIT
 mkdir "$empty/sources.list.d"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A case fails once however many of its checks fail.
+failures=0 failed_case=0
+fail() { echo "FAIL: $*"; failed_case=1; }
+end_case() { failures=$((failures + failed_case)); failed_case=0; }
 
 # layout folder | expected URL, "none" or "apt-error"
 cases=(
@@ -43,11 +45,13 @@ for c in "${cases[@]}"; do
         [ "$out" = "$expected" ] || fail "$dir: printed '$out', expected '$expected'"
         [ -z "$err" ] || fail "$dir: wrote '$err' to standard error"
     fi
+    end_case
 done
 
 # The message names the files it read, so a user can see where it looked.
 err=$(QUILL_APT_ETC=$fixtures/third-party-only bash "$setup" --find-mirror 2>&1 >/dev/null)
 [[ $err == *nodesource.sources*security.list* ]] || fail "message does not name the files read: '$err'"
+end_case
 
 echo "$(( ${#cases[@]} + 1 - failures )) passed, $failures failed"
 [ "$failures" -eq 0 ]
