@@ -2,7 +2,7 @@
 # the built program as a process, and its key wait at a real console or
 # terminal.
 quill_add_test(tool_test SOURCES tool_command_line_test.cpp tool_key_event_test.cpp
-    tool_support/quote_argument.cpp LIBS quill_tool_parts LABELS "tool")
+    tool_progress_test.cpp tool_support/quote_argument.cpp LIBS quill_tool_parts LABELS "tool")
 
 if(WIN32)
     set(tool_run_source tool_support/run_tool_win32.cpp)
