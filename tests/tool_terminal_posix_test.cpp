@@ -3,6 +3,7 @@
 // terminal mode afterwards. Every wait here has a deadline.
 #include "support/known_answers.h"
 #include "support/temp_dir.h"
+#include "tool_support/long_file.h"
 #include "tool_support/run_tool.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -28,6 +30,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto deadline_after = 20s;
+// For reading a file sized to take a few seconds: on a loaded machine, more.
+constexpr auto long_deadline = 180s;
 
 const std::string abc_fingerprint = QUILL_ABC_FINGERPRINT;
 
@@ -41,10 +45,12 @@ struct terminal_child {
     std::string screen;
 
     terminal_child(const std::vector<std::string>& arguments, bool stdin_from_null,
-                   const std::string& output_file = {}, bool in_background = false) {
+                   const std::string& output_file = {}, bool in_background = false,
+                   const std::string& errors_file = {}) {
         if (openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) return;
         pid = fork();
-        if (pid == 0) exec_on_terminal(arguments, stdin_from_null, output_file, in_background);
+        if (pid == 0)
+            exec_on_terminal(arguments, stdin_from_null, output_file, in_background, errors_file);
     }
     ~terminal_child() {
         if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -59,7 +65,7 @@ struct terminal_child {
 
     [[noreturn]] void exec_on_terminal(const std::vector<std::string>& arguments,
                                        bool stdin_from_null, const std::string& output_file,
-                                       bool in_background) {
+                                       bool in_background, const std::string& errors_file) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
         if (in_background) {
@@ -77,9 +83,11 @@ struct terminal_child {
         const int input = stdin_from_null ? open("/dev/null", O_RDONLY) : terminal;
         const int output =
             output_file.empty() ? terminal : open(output_file.c_str(), O_WRONLY | O_CREAT, 0644);
+        const int errors =
+            errors_file.empty() ? terminal : open(errors_file.c_str(), O_WRONLY | O_CREAT, 0644);
         dup2(input, 0);
         dup2(output, 1);
-        dup2(terminal, 2);
+        dup2(errors, 2);
         close(keyboard);
         const std::string program = tool_path();
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -95,9 +103,14 @@ struct terminal_child {
     }
 
     // Collects what the program writes until `text` shows or the deadline.
-    bool shows(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
-        while (screen.find(text) == std::string::npos) {
+    bool shows(const std::string& text, std::chrono::seconds within = deadline_after) {
+        return shows_when([&] { return screen.find(text) != std::string::npos; }, within);
+    }
+
+    // Collects what the program writes until `seen()` or the deadline.
+    template <typename Seen> bool shows_when(Seen seen, std::chrono::seconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (!seen()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             pollfd p{keyboard, POLLIN, 0};
             if (poll(&p, 1, 50) <= 0) continue;
@@ -129,8 +142,8 @@ struct terminal_child {
 
     // The raw wait status once the program has ended, or -1 when it has not
     // ended in time.
-    int wait_status() {
-        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
+    int wait_status(std::chrono::seconds within = deadline_after) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
         int raw = 0;
         while (waitpid(pid, &raw, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) return -1;
@@ -141,8 +154,8 @@ struct terminal_child {
     }
 
     // The exit status, or -1 when it was ended by a signal or not in time.
-    int status() {
-        const int raw = wait_status();
+    int status(std::chrono::seconds within = deadline_after) {
+        const int raw = wait_status(within);
         return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
@@ -165,6 +178,46 @@ struct terminal_child {
 bool same_mode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// What a terminal shows after `bytes`: its rows without trailing blanks, and
+// none past the last that holds anything. Characters, carriage return and
+// line feed are understood; anything else (an escape sequence, a backspace)
+// lands on the screen as a character, so a test sees it.
+std::vector<std::string> screen_of(const std::string& bytes) {
+    std::vector<std::string> rows(1);
+    std::size_t row = 0, column = 0;
+    for (const char c : bytes) {
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            if (++row == rows.size()) rows.emplace_back();
+        } else {
+            if (rows[row].size() <= column) rows[row].resize(column + 1, ' ');
+            rows[row][column++] = c;
+        }
+    }
+    for (std::string& r : rows)
+        r.erase(r.find_last_not_of(' ') + 1);
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// The progress line as the tool draws it: bytes read, of the size, the share
+// read, the speed.
+const std::regex progress_line_shape(
+    R"([0-9.]+ (B|KiB|MiB|GiB) of [0-9.]+ (KiB|MiB|GiB|TiB)  [0-9]{1,3}%  [0-9.]+ (B|KiB|MiB|GiB)/s)");
+
+bool shows_a_progress_line(const std::string& bytes) {
+    for (const std::string& row : screen_of(bytes))
+        if (std::regex_match(row, progress_line_shape)) return true;
+    return false;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 struct key_case {
@@ -290,4 +343,80 @@ TEST(ToolTerminal, ABackgroundJobDoesNotWaitOrStop) {
     EXPECT_EQ(child.status(), 1) << "a background job must neither wait nor be stopped";
     EXPECT_TRUE(child.shows(abc_fingerprint));
     EXPECT_NE(child.mode().c_lflag & ICANON, 0u) << "the terminal's mode is left alone";
+}
+
+TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
+    temp_dir dir;
+    const long_file file = make_long_file(dir.file("long"));
+    ASSERT_FALSE(file.path.empty()) << "quillsum did not finish in time";
+    // With standard error on a pipe it writes nothing there.
+    EXPECT_EQ(file.run.errors, "");
+    ASSERT_EQ(file.run.output.size(), 129u) << file.run.output;
+    const std::string fingerprint = file.run.output.substr(0, 128);
+    const std::string line = fingerprint + "\r\n";
+
+    {
+        SCOPED_TRACE("standard output and error on the terminal");
+        terminal_child child({file.path}, true);
+        ASSERT_GT(child.pid, 0);
+        EXPECT_TRUE(
+            child.shows_when([&] { return shows_a_progress_line(child.screen); }, long_deadline))
+            << child.screen;
+        ASSERT_TRUE(child.shows(line, long_deadline));
+        ASSERT_TRUE(child.waiting());
+        child.type("x");
+        EXPECT_EQ(child.status(), 1);
+        // Erased before the line: the screen holds the line alone.
+        EXPECT_EQ(screen_of(child.screen), std::vector<std::string>{fingerprint});
+    }
+    {
+        SCOPED_TRACE("standard output to a file: the line still shows on the terminal");
+        const std::string output = dir.file("out.txt");
+        terminal_child child({file.path}, true, output);
+        ASSERT_GT(child.pid, 0);
+        EXPECT_TRUE(
+            child.shows_when([&] { return shows_a_progress_line(child.screen); }, long_deadline))
+            << child.screen;
+        ASSERT_TRUE(
+            child.shows_when([&] { return read_file(output).size() == 129; }, long_deadline));
+        ASSERT_TRUE(child.waiting());
+        child.type("x");
+        EXPECT_EQ(child.status(), 1);
+        EXPECT_EQ(read_file(output), file.run.output);
+        EXPECT_EQ(screen_of(child.screen), std::vector<std::string>{}) << child.screen;
+    }
+    {
+        SCOPED_TRACE("standard error to a file");
+        const std::string errors = dir.file("errors.txt");
+        terminal_child child({file.path}, true, {}, false, errors);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(child.shows(line, long_deadline));
+        ASSERT_TRUE(child.waiting());
+        child.type("x");
+        EXPECT_EQ(child.status(), 1);
+        EXPECT_EQ(child.screen, line);
+        EXPECT_EQ(read_file(errors), "");
+    }
+    {
+        SCOPED_TRACE("a background job draws nothing");
+        terminal_child child({file.path}, true, {}, true);
+        ASSERT_GT(child.pid, 0);
+        EXPECT_EQ(child.status(long_deadline), 1);
+        EXPECT_TRUE(child.shows(line));
+        EXPECT_EQ(child.screen, line);
+    }
+}
+
+TEST(ToolTerminal, NoProgressLineForShortWork) {
+    temp_dir dir;
+    const std::string path = dir.write("small", pattern251(1 << 20));
+    const tool_run piped = run_tool({path});
+    ASSERT_EQ(piped.output.size(), 129u);
+    terminal_child child({path}, true);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.waiting());
+    child.type("x");
+    EXPECT_EQ(child.status(), 1);
+    EXPECT_TRUE(child.shows(piped.output.substr(0, 128) + "\r\n"));
+    EXPECT_EQ(child.screen, piped.output.substr(0, 128) + "\r\n");
 }

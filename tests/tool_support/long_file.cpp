@@ -1,0 +1,50 @@
+#include "tool_support/long_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace tool_testing {
+
+namespace {
+
+constexpr std::uint64_t MiB = 1024 * 1024;
+// Past this something is wrong; no target is that fast.
+constexpr std::uint64_t largest = std::uint64_t(1) << 40;
+
+// Seconds quillsum takes over the file as it stands.
+double timed_run(const std::string& path, tool_run& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run = run_tool({path});
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+long_file make_long_file(const std::string& path, double seconds) {
+    long_file file;
+    std::ofstream(path, std::ios::binary).close();
+    tool_run run;
+    const double start_up = timed_run(path, run);
+    if (!run.finished) return file;
+    std::uint64_t size = 16 * MiB;
+    for (;;) {
+        std::filesystem::resize_file(path, size);
+        const double reading = timed_run(path, run) - start_up;
+        if (!run.finished) return file;
+        if (reading >= seconds || size >= largest) break;
+        // Far too short to measure: a big step; else aim a little past the
+        // time wanted, at the speed just seen.
+        const double factor = reading < 0.5 ? 8.0 : seconds * 1.3 / reading;
+        size = std::min(
+            largest, static_cast<std::uint64_t>(static_cast<double>(size) * std::max(factor, 1.5)));
+        size = (size + MiB - 1) / MiB * MiB;
+    }
+    file.path = path;
+    file.size = size;
+    file.run = run;
+    return file;
+}
+
+} // namespace tool_testing
