@@ -16,7 +16,6 @@
 #include <iterator>
 #include <poll.h>
 #include <pty.h>
-#include <regex>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -204,14 +203,9 @@ std::vector<std::string> screen_of(const std::string& bytes) {
     return rows;
 }
 
-// The progress line as the tool draws it: bytes read, of the size, the share
-// read, the speed.
-const std::regex progress_line_shape(
-    R"([0-9.]+ (B|KiB|MiB|GiB) of [0-9.]+ (KiB|MiB|GiB|TiB)  [0-9]{1,3}%  [0-9.]+ (B|KiB|MiB|GiB)/s)");
-
 bool shows_a_progress_line(const std::string& bytes) {
     for (const std::string& row : screen_of(bytes))
-        if (std::regex_match(row, progress_line_shape)) return true;
+        if (is_progress_line(row)) return true;
     return false;
 }
 

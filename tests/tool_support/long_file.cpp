@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace tool_testing {
 
@@ -45,6 +46,12 @@ long_file make_long_file(const std::string& path, double seconds) {
     file.size = size;
     file.run = run;
     return file;
+}
+
+bool is_progress_line(const std::string& row) {
+    static const std::regex shape(R"([0-9.]+ (B|KiB|MiB|GiB) of [0-9.]+ (KiB|MiB|GiB|TiB))"
+                                  R"(  [0-9]{1,3}%  [0-9.]+ (B|KiB|MiB|GiB)/s)");
+    return std::regex_match(row, shape);
 }
 
 } // namespace tool_testing

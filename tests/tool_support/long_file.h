@@ -1,7 +1,7 @@
 // A file that keeps quillsum reading for a few seconds on this target, so
 // that its progress line has time to show: sized by running quillsum, since
 // the same program reads at very different speeds natively, under Wine, and
-// where 32-bit code is emulated.
+// where 32-bit code is emulated. And what that line looks like.
 #ifndef QUILL_TESTS_TOOL_SUPPORT_LONG_FILE_H
 #define QUILL_TESTS_TOOL_SUPPORT_LONG_FILE_H
 
@@ -22,6 +22,10 @@ struct long_file {
 // quillsum, run without a console or terminal, spends at least `seconds`
 // more on it than on an empty file.
 long_file make_long_file(const std::string& path, double seconds = 3.0);
+
+// True when `row` is a whole progress line for a file of known size: bytes
+// read, of the size, the share read, the speed.
+bool is_progress_line(const std::string& row);
 
 } // namespace tool_testing
 
