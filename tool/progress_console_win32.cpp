@@ -30,8 +30,10 @@ bool open_progress_output(progress_output& output) {
     return true;
 }
 
-// The tick count the system keeps in memory it shares with every process: no
-// system call; it moves in steps of about 16 ms, fine for lines 250 ms apart.
+// Read after every 16 KiB read. The tick count the system keeps in memory it
+// shares with every process: no system call (about 4 ns a read under Wine on a
+// Zen 5 virtual machine); it moves in steps of about 16 ms, fine for lines
+// 250 ms apart.
 std::uint64_t progress_clock_ms() { return GetTickCount64(); }
 
 std::uint64_t stream_size(std::FILE* stream) {

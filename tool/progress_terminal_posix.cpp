@@ -52,6 +52,17 @@ void write_row(int fd, const char* line, std::size_t length, std::size_t blank_t
     write_all(fd, bytes, n);
 }
 
+// Read after every 16 KiB read. Linux's coarse clock is the time of the last
+// timer tick (1 to 10 ms old, fine for lines 250 ms apart), read from memory
+// shared with the kernel: about 8 ns on a Zen 5 virtual machine, where the
+// precise clock takes 60 ns (and hashing the 16 KiB about 18 us). Neither
+// makes a system call.
+#ifdef CLOCK_MONOTONIC_COARSE
+constexpr clockid_t progress_clock = CLOCK_MONOTONIC_COARSE;
+#else
+constexpr clockid_t progress_clock = CLOCK_MONOTONIC;
+#endif
+
 } // namespace
 
 bool open_progress_output(progress_output& output) {
@@ -60,11 +71,9 @@ bool open_progress_output(progress_output& output) {
     return true;
 }
 
-// Linux reads the monotonic clock in the process (vDSO), without a system
-// call: about 20 ns, against about 18 us to hash a 16 KiB read.
 std::uint64_t progress_clock_ms() {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(progress_clock, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
            static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
