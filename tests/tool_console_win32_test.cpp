@@ -84,13 +84,13 @@ bool shows_a_progress_line(HANDLE buffer) {
     return false;
 }
 
-// Blanks the whole buffer and puts the cursor top left.
-void clear(HANDLE buffer) {
+// Fills the whole buffer with `c` and puts the cursor top left.
+void fill(HANDLE buffer, char c) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     ASSERT_TRUE(GetConsoleScreenBufferInfo(buffer, &info));
     DWORD done = 0;
     ASSERT_TRUE(FillConsoleOutputCharacterA(
-        buffer, ' ', static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y),
+        buffer, c, static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y),
         COORD{0, 0}, &done));
     ASSERT_TRUE(SetConsoleCursorPosition(buffer, COORD{0, 0}));
 }
@@ -379,18 +379,16 @@ TEST(ToolConsole, ProgressLineWhileALongFileIsRead) {
     ASSERT_TRUE(console.ready()) << "no console to attach to, error " << GetLastError();
     temp_dir dir;
     const long_file file = make_long_file(dir.file("long"));
-    ASSERT_FALSE(file.path.empty()) << "quillsum did not finish in time";
-    // With standard error on a pipe it writes nothing there.
-    EXPECT_EQ(file.run.errors, "");
-    ASSERT_EQ(file.run.output.size(), 130u) << file.run.output;
-    const std::string fingerprint = file.run.output.substr(0, 128);
+    ASSERT_EQ(file.fingerprint.size(), 128u)
+        << "standard output [" << file.run.output << "], error [" << file.run.errors << "]";
+    const std::string& fingerprint = file.fingerprint;
     null_input no_input;
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
 
     {
         SCOPED_TRACE("standard output and error on the console");
         ASSERT_TRUE(FlushConsoleInputBuffer(console.input));
-        clear(console.output);
+        fill(console.output, ' ');
         tool_child child(file.path, no_input.handle, console.output, console.output);
         ASSERT_TRUE(child.started());
         EXPECT_TRUE(
@@ -405,7 +403,7 @@ TEST(ToolConsole, ProgressLineWhileALongFileIsRead) {
     {
         SCOPED_TRACE("standard output to a pipe: the line still shows on the console");
         ASSERT_TRUE(FlushConsoleInputBuffer(console.input));
-        clear(console.output);
+        fill(console.output, ' ');
         tool_child child(file.path, no_input.handle, INVALID_HANDLE_VALUE, console.output);
         ASSERT_TRUE(child.started());
         EXPECT_TRUE(
@@ -425,7 +423,7 @@ TEST(ToolConsole, ProgressLineWhileALongFileIsRead) {
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(errors, INVALID_HANDLE_VALUE);
         ASSERT_TRUE(FlushConsoleInputBuffer(console.input));
-        clear(console.output);
+        fill(console.output, ' ');
         {
             tool_child child(file.path, no_input.handle, INVALID_HANDLE_VALUE, errors);
             ASSERT_TRUE(child.started());
@@ -455,12 +453,7 @@ TEST(ToolConsole, NoProgressLineForShortWork) {
         CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &sa, CONSOLE_TEXTMODE_BUFFER, nullptr);
     ASSERT_NE(errors, INVALID_HANDLE_VALUE);
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(errors, &info));
-    DWORD done = 0;
-    ASSERT_TRUE(FillConsoleOutputCharacterA(
-        errors, 'Z', static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y),
-        COORD{0, 0}, &done));
+    fill(errors, 'Z');
     const std::string marked = characters_of(errors);
     ASSERT_EQ(marked.find_first_not_of('Z'), std::string::npos);
     ASSERT_TRUE(FlushConsoleInputBuffer(console.input));

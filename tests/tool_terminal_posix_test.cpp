@@ -342,11 +342,9 @@ TEST(ToolTerminal, ABackgroundJobDoesNotWaitOrStop) {
 TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
     temp_dir dir;
     const long_file file = make_long_file(dir.file("long"));
-    ASSERT_FALSE(file.path.empty()) << "quillsum did not finish in time";
-    // With standard error on a pipe it writes nothing there.
-    EXPECT_EQ(file.run.errors, "");
-    ASSERT_EQ(file.run.output.size(), 129u) << file.run.output;
-    const std::string fingerprint = file.run.output.substr(0, 128);
+    ASSERT_EQ(file.fingerprint.size(), 128u)
+        << "standard output [" << file.run.output << "], error [" << file.run.errors << "]";
+    const std::string& fingerprint = file.fingerprint;
     const std::string line = fingerprint + "\r\n";
 
     {

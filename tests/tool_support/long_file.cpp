@@ -45,6 +45,9 @@ long_file make_long_file(const std::string& path, double seconds) {
     file.path = path;
     file.size = size;
     file.run = run;
+    if (run.errors.empty() && run.output.size() == 128 + line_end().size() &&
+        run.output.compare(128, std::string::npos, line_end()) == 0)
+        file.fingerprint = run.output.substr(0, 128);
     return file;
 }
 

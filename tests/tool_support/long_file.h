@@ -16,6 +16,9 @@ struct long_file {
     std::string path; // empty when no run finished
     std::uint64_t size = 0;
     tool_run run; // quillsum on it, standard output and error on pipes
+    // What that run printed, when it printed one line and standard error
+    // got nothing (a pipe must never get the progress line).
+    std::string fingerprint;
 };
 
 // A file of zeros (sparse: it takes no disk) named `path`, grown until
