@@ -42,11 +42,13 @@ struct terminal_child {
     int keyboard = -1; // the controlling side: what is written here is typed
     int terminal = -1;
     std::string screen;
+    termios mode_at_start{}; // before the program could change it
 
     terminal_child(const std::vector<std::string>& arguments, bool stdin_from_null,
                    const std::string& output_file = {}, bool in_background = false,
                    const std::string& errors_file = {}) {
         if (openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) return;
+        tcgetattr(terminal, &mode_at_start);
         pid = fork();
         if (pid == 0)
             exec_on_terminal(arguments, stdin_from_null, output_file, in_background, errors_file);
@@ -240,7 +242,7 @@ TEST(ToolTerminal, OneKeyEndsTheWaitAndTheModeIsRestored) {
     for (const key_case& c : cases) {
         terminal_child child({path}, false);
         ASSERT_GT(child.pid, 0);
-        const termios before = child.mode();
+        const termios before = child.mode_at_start;
         ASSERT_TRUE(child.shows(abc_fingerprint + "\r\n")) << c.what << ": " << child.screen;
         ASSERT_TRUE(child.waiting()) << c.what;
         const termios during = child.mode();
@@ -260,7 +262,7 @@ TEST(ToolTerminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         terminal_child child({path}, false);
         ASSERT_GT(child.pid, 0);
-        const termios before = child.mode();
+        const termios before = child.mode_at_start;
         ASSERT_TRUE(child.waiting()) << strsignal(signal_number);
         ASSERT_EQ(kill(child.pid, signal_number), 0);
         const int raw = child.wait_status();
