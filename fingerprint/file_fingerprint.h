@@ -4,6 +4,7 @@
 #ifndef QUILL_FINGERPRINT_FILE_FINGERPRINT_H
 #define QUILL_FINGERPRINT_FILE_FINGERPRINT_H
 
+#include <cstdint>
 #include <cstdio>
 
 // 1 when `path` opens for binary reading (the stream is closed again at once
@@ -17,11 +18,30 @@ int file_is_readable(const char* path);
 // Re-entrant; all working storage (about 17 KiB) is on the caller's stack.
 char* compute_file_fingerprint(const char* path, char* text);
 
+// How the reading of the file goes, told as it goes: what a progress display
+// needs, for a caller that has one (the console tool; the library has none).
+// Both functions run on the hashing thread between reads, must not touch the
+// stream's position or close it, and should be cheap: `advanced` runs once per
+// 16 KiB read.
+struct read_progress {
+    void* context;
+    // Once, after the reading open and before the first read.
+    void (*started)(void* context, std::FILE* stream);
+    // After each read that returned bytes: the bytes read from the file so far.
+    void (*advanced)(void* context, std::uint64_t bytes_read);
+};
+
+// compute_file_fingerprint telling `progress` how the reading goes; a null
+// `progress` tells nothing.
+char* compute_file_fingerprint_reporting(const char* path, char* text,
+                                         const read_progress* progress);
+
 using open_function = std::FILE* (*)(const char* path);
 
-// compute_file_fingerprint with the reading open replaced (the probe still
-// uses the platform's open): lets tests make the second open fail, or hand
-// back a stream whose reads fail.
-char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading);
+// compute_file_fingerprint_reporting with the reading open replaced (the probe
+// still uses the platform's open): lets tests make the second open fail, or
+// hand back a stream whose reads fail.
+char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading,
+                                     const read_progress* progress = nullptr);
 
 #endif

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 using namespace testing_support;
 
@@ -110,4 +112,60 @@ TEST(FileFingerprint, SameFileAlwaysGivesTheSameText) {
     const std::string first = fingerprint_of(path);
     EXPECT_EQ(first.size(), 128u);
     EXPECT_EQ(fingerprint_of(path), first);
+}
+
+namespace {
+
+// What a progress hook is told, in order.
+struct told {
+    int starts = 0;
+    long position_at_start = -1;
+    std::vector<std::uint64_t> totals;
+};
+
+void record_start(void* context, std::FILE* stream) {
+    told& t = *static_cast<told*>(context);
+    ++t.starts;
+    t.position_at_start = std::ftell(stream);
+}
+
+void record_total(void* context, std::uint64_t bytes_read) {
+    static_cast<told*>(context)->totals.push_back(bytes_read);
+}
+
+} // namespace
+
+TEST(FileFingerprint, TheProgressHookIsToldEveryReadUpToTheFileSize) {
+    temp_dir dir;
+    for (std::size_t length : {0u, 3u, 16383u, 16384u, 16385u, 3u * 16384u + 129u}) {
+        const bytes message = pattern251(length);
+        const std::string path = dir.write(std::to_string(length) + ".bin", message);
+        told t;
+        const read_progress hook{&t, record_start, record_total};
+        char text[sha512_text_size];
+        ASSERT_EQ(compute_file_fingerprint_reporting(path.c_str(), text, &hook), text + 128);
+        EXPECT_EQ(std::string(text), fingerprint_of(path)) << length;
+        EXPECT_EQ(t.starts, 1) << length;
+        EXPECT_EQ(t.position_at_start, 0) << length;
+        // One report per read that returned bytes, each a running total.
+        EXPECT_EQ(t.totals.size(), (length + 16383) / 16384) << length;
+        std::uint64_t before = 0;
+        for (std::uint64_t total : t.totals) {
+            EXPECT_GT(total, before) << length;
+            EXPECT_LE(total - before, 16384u) << length;
+            before = total;
+        }
+        EXPECT_EQ(before, length) << length;
+    }
+}
+
+TEST(FileFingerprint, TheProgressHookHearsNothingOfAFileThatDoesNotOpen) {
+    temp_dir dir;
+    told t;
+    const read_progress hook{&t, record_start, record_total};
+    char text[sha512_text_size];
+    EXPECT_EQ(compute_file_fingerprint_reporting(dir.file("missing").c_str(), text, &hook),
+              nullptr);
+    EXPECT_EQ(t.starts, 0);
+    EXPECT_TRUE(t.totals.empty());
 }

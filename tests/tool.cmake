@@ -2,7 +2,7 @@
 # the built program as a process, and its key wait at a real console or
 # terminal.
 quill_add_test(tool_test SOURCES tool_command_line_test.cpp tool_key_event_test.cpp
-    tool_support/quote_argument.cpp LIBS quill_tool_parts LABELS "tool")
+    tool_progress_test.cpp tool_support/quote_argument.cpp LIBS quill_tool_parts LABELS "tool")
 
 if(WIN32)
     set(tool_run_source tool_support/run_tool_win32.cpp)
@@ -13,7 +13,8 @@ else()
     set(tool_path_for_tests "$<TARGET_FILE:quillsum>")
 endif()
 
-add_library(quill_tool_test_support STATIC ${tool_run_source} tool_support/quote_argument.cpp)
+add_library(quill_tool_test_support STATIC ${tool_run_source} tool_support/quote_argument.cpp
+    tool_support/long_file.cpp)
 target_include_directories(quill_tool_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(quill_tool_test_support PRIVATE QUILL_TOOL_PATH="${tool_path_for_tests}")
 target_link_libraries(quill_tool_test_support PRIVATE quill_warnings)

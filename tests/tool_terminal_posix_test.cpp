@@ -3,6 +3,7 @@
 // terminal mode afterwards. Every wait here has a deadline.
 #include "support/known_answers.h"
 #include "support/temp_dir.h"
+#include "tool_support/long_file.h"
 #include "tool_support/run_tool.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto deadline_after = 20s;
+// For reading a file sized to take a few seconds: on a loaded machine, more.
+constexpr auto long_deadline = 180s;
 
 const std::string abc_fingerprint = QUILL_ABC_FINGERPRINT;
 
@@ -39,12 +42,16 @@ struct terminal_child {
     int keyboard = -1; // the controlling side: what is written here is typed
     int terminal = -1;
     std::string screen;
+    termios mode_at_start{}; // before the program could change it
 
     terminal_child(const std::vector<std::string>& arguments, bool stdin_from_null,
-                   const std::string& output_file = {}, bool in_background = false) {
+                   const std::string& output_file = {}, bool in_background = false,
+                   const std::string& errors_file = {}) {
         if (openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) return;
+        tcgetattr(terminal, &mode_at_start);
         pid = fork();
-        if (pid == 0) exec_on_terminal(arguments, stdin_from_null, output_file, in_background);
+        if (pid == 0)
+            exec_on_terminal(arguments, stdin_from_null, output_file, in_background, errors_file);
     }
     ~terminal_child() {
         if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -59,7 +66,7 @@ struct terminal_child {
 
     [[noreturn]] void exec_on_terminal(const std::vector<std::string>& arguments,
                                        bool stdin_from_null, const std::string& output_file,
-                                       bool in_background) {
+                                       bool in_background, const std::string& errors_file) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
         if (in_background) {
@@ -77,9 +84,11 @@ struct terminal_child {
         const int input = stdin_from_null ? open("/dev/null", O_RDONLY) : terminal;
         const int output =
             output_file.empty() ? terminal : open(output_file.c_str(), O_WRONLY | O_CREAT, 0644);
+        const int errors =
+            errors_file.empty() ? terminal : open(errors_file.c_str(), O_WRONLY | O_CREAT, 0644);
         dup2(input, 0);
         dup2(output, 1);
-        dup2(terminal, 2);
+        dup2(errors, 2);
         close(keyboard);
         const std::string program = tool_path();
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -95,9 +104,14 @@ struct terminal_child {
     }
 
     // Collects what the program writes until `text` shows or the deadline.
-    bool shows(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
-        while (screen.find(text) == std::string::npos) {
+    bool shows(const std::string& text, std::chrono::seconds within = deadline_after) {
+        return shows_when([&] { return screen.find(text) != std::string::npos; }, within);
+    }
+
+    // Collects what the program writes until `seen()` or the deadline.
+    template <typename Seen> bool shows_when(Seen seen, std::chrono::seconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (!seen()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             pollfd p{keyboard, POLLIN, 0};
             if (poll(&p, 1, 50) <= 0) continue;
@@ -129,8 +143,8 @@ struct terminal_child {
 
     // The raw wait status once the program has ended, or -1 when it has not
     // ended in time.
-    int wait_status() {
-        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
+    int wait_status(std::chrono::seconds within = deadline_after) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
         int raw = 0;
         while (waitpid(pid, &raw, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) return -1;
@@ -141,8 +155,8 @@ struct terminal_child {
     }
 
     // The exit status, or -1 when it was ended by a signal or not in time.
-    int status() {
-        const int raw = wait_status();
+    int status(std::chrono::seconds within = deadline_after) {
+        const int raw = wait_status(within);
         return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
@@ -165,6 +179,41 @@ struct terminal_child {
 bool same_mode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// What a terminal shows after `bytes`: its rows without trailing blanks, and
+// none past the last that holds anything. Characters, carriage return and
+// line feed are understood; anything else (an escape sequence, a backspace)
+// lands on the screen as a character, so a test sees it.
+std::vector<std::string> screen_of(const std::string& bytes) {
+    std::vector<std::string> rows(1);
+    std::size_t row = 0, column = 0;
+    for (const char c : bytes) {
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            if (++row == rows.size()) rows.emplace_back();
+        } else {
+            if (rows[row].size() <= column) rows[row].resize(column + 1, ' ');
+            rows[row][column++] = c;
+        }
+    }
+    for (std::string& r : rows)
+        r.erase(r.find_last_not_of(' ') + 1);
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+bool shows_a_progress_line(const std::string& bytes) {
+    for (const std::string& row : screen_of(bytes))
+        if (is_progress_line(row)) return true;
+    return false;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 struct key_case {
@@ -193,7 +242,7 @@ TEST(ToolTerminal, OneKeyEndsTheWaitAndTheModeIsRestored) {
     for (const key_case& c : cases) {
         terminal_child child({path}, false);
         ASSERT_GT(child.pid, 0);
-        const termios before = child.mode();
+        const termios before = child.mode_at_start;
         ASSERT_TRUE(child.shows(abc_fingerprint + "\r\n")) << c.what << ": " << child.screen;
         ASSERT_TRUE(child.waiting()) << c.what;
         const termios during = child.mode();
@@ -213,7 +262,7 @@ TEST(ToolTerminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         terminal_child child({path}, false);
         ASSERT_GT(child.pid, 0);
-        const termios before = child.mode();
+        const termios before = child.mode_at_start;
         ASSERT_TRUE(child.waiting()) << strsignal(signal_number);
         ASSERT_EQ(kill(child.pid, signal_number), 0);
         const int raw = child.wait_status();
@@ -290,4 +339,78 @@ TEST(ToolTerminal, ABackgroundJobDoesNotWaitOrStop) {
     EXPECT_EQ(child.status(), 1) << "a background job must neither wait nor be stopped";
     EXPECT_TRUE(child.shows(abc_fingerprint));
     EXPECT_NE(child.mode().c_lflag & ICANON, 0u) << "the terminal's mode is left alone";
+}
+
+TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
+    temp_dir dir;
+    const long_file file = make_long_file(dir.file("long"));
+    ASSERT_EQ(file.fingerprint.size(), 128u)
+        << "standard output [" << file.run.output << "], error [" << file.run.errors << "]";
+    const std::string& fingerprint = file.fingerprint;
+    const std::string line = fingerprint + "\r\n";
+
+    {
+        SCOPED_TRACE("standard output and error on the terminal");
+        terminal_child child({file.path}, true);
+        ASSERT_GT(child.pid, 0);
+        EXPECT_TRUE(
+            child.shows_when([&] { return shows_a_progress_line(child.screen); }, long_deadline))
+            << child.screen;
+        ASSERT_TRUE(child.shows(line, long_deadline));
+        ASSERT_TRUE(child.waiting());
+        child.type("x");
+        EXPECT_EQ(child.status(), 1);
+        // Erased before the line: the screen holds the line alone.
+        EXPECT_EQ(screen_of(child.screen), std::vector<std::string>{fingerprint});
+    }
+    {
+        SCOPED_TRACE("standard output to a file: the line still shows on the terminal");
+        const std::string output = dir.file("out.txt");
+        terminal_child child({file.path}, true, output);
+        ASSERT_GT(child.pid, 0);
+        EXPECT_TRUE(
+            child.shows_when([&] { return shows_a_progress_line(child.screen); }, long_deadline))
+            << child.screen;
+        ASSERT_TRUE(
+            child.shows_when([&] { return read_file(output).size() == 129; }, long_deadline));
+        ASSERT_TRUE(child.waiting());
+        child.type("x");
+        EXPECT_EQ(child.status(), 1);
+        EXPECT_EQ(read_file(output), file.run.output);
+        EXPECT_EQ(screen_of(child.screen), std::vector<std::string>{}) << child.screen;
+    }
+    {
+        SCOPED_TRACE("standard error to a file");
+        const std::string errors = dir.file("errors.txt");
+        terminal_child child({file.path}, true, {}, false, errors);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(child.shows(line, long_deadline));
+        ASSERT_TRUE(child.waiting());
+        child.type("x");
+        EXPECT_EQ(child.status(), 1);
+        EXPECT_EQ(child.screen, line);
+        EXPECT_EQ(read_file(errors), "");
+    }
+    {
+        SCOPED_TRACE("a background job draws nothing");
+        terminal_child child({file.path}, true, {}, true);
+        ASSERT_GT(child.pid, 0);
+        EXPECT_EQ(child.status(long_deadline), 1);
+        EXPECT_TRUE(child.shows(line));
+        EXPECT_EQ(child.screen, line);
+    }
+}
+
+TEST(ToolTerminal, NoProgressLineForShortWork) {
+    temp_dir dir;
+    const std::string path = dir.write("small", pattern251(1 << 20));
+    const tool_run piped = run_tool({path});
+    ASSERT_EQ(piped.output.size(), 129u);
+    terminal_child child({path}, true);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.waiting());
+    child.type("x");
+    EXPECT_EQ(child.status(), 1);
+    EXPECT_TRUE(child.shows(piped.output.substr(0, 128) + "\r\n"));
+    EXPECT_EQ(child.screen, piped.output.substr(0, 128) + "\r\n");
 }
