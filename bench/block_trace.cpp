@@ -2,7 +2,7 @@
 // or "openssl" for OpenSSL's SHA512_Transform), after a first block that
 // warms lazy binding and CPUID caches, so that an instruction trace of the
 // second call holds one block's work and nothing else. Prints the entry
-// address traced, for scripts/estimate_m32.py.
+// address traced, for bench/estimate_m32.py.
 // Usage: quill_block_trace NAME   or   quill_block_trace --list (the names of
 // the block functions this processor runs, one a line, the one the engine
 // chose followed by " chosen")
