@@ -18,9 +18,7 @@
 #ifndef QUILL_ENGINE_SHA512_BLOCK_STAGED_H
 #define QUILL_ENGINE_SHA512_BLOCK_STAGED_H
 
-#include "sha512_blocks.h"
-#include "sha512_inline.h"
-#include "wipe.h"
+#include "sha512_private.h"
 
 #include <immintrin.h>
 

@@ -3,7 +3,6 @@
 #include "file_fingerprint.h"
 #include "key_wait.h"
 #include "program_arguments.h"
-#include "sha512.h"
 
 #include <cstdio>
 #include <string>
@@ -13,7 +12,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = program_arguments(argc, argv);
     if (arguments.empty()) return 1;
     const key_input keys = open_key_input();
-    char text[sha512_text_size];
+    char text[fingerprint_text_size];
     compute_file_fingerprint(arguments[0].c_str(), text);
     std::printf("%s\n", text);
     // The line must be out before the wait: a console closed during the wait

@@ -136,10 +136,10 @@
 
 
 	.text
-	.globl	SYMBOL(quill_sha512_block_mmx)
-	SYMBOL_TYPE(quill_sha512_block_mmx)
+	.globl	SYMBOL(quill_sha512_block_mmx_ssse3)
+	SYMBOL_TYPE(quill_sha512_block_mmx_ssse3)
 	.p2align 4
-SYMBOL(quill_sha512_block_mmx):
+SYMBOL(quill_sha512_block_mmx_ssse3):
 	FRAME_OPEN FRAME
 	BYTE_REVERSAL_MASK 80
 	movdqa	MASK, %xmm5
@@ -187,7 +187,7 @@ SYMBOL(quill_sha512_block_mmx):
 	movq	%mm7, AB_RING(1)
 	emms
 	FRAME_CLOSE
-	SYMBOL_SIZE(quill_sha512_block_mmx)
+	SYMBOL_SIZE(quill_sha512_block_mmx_ssse3)
 #ifdef __ELF__
 	.section .note.GNU-stack, "", @progbits
 #endif
