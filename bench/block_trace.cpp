@@ -2,12 +2,11 @@
 // or "openssl" for OpenSSL's SHA512_Transform), after a first block that
 // warms lazy binding and CPUID caches, so that an instruction trace of the
 // second call holds one block's work and nothing else. Prints the entry
-// address traced, for scripts/estimate_m32.py.
+// address traced, for bench/estimate_m32.py.
 // Usage: quill_block_trace NAME   or   quill_block_trace --list (the names of
 // the block functions this processor runs, one a line, the one the engine
 // chose followed by " chosen")
-#include "sha512.h"
-#include "sha512_blocks.h"
+#include "sha512_private.h"
 
 #include <openssl/sha.h>
 
@@ -30,10 +29,10 @@ void (*const openssl_transform)(SHA512_CTX*, const unsigned char*) = SHA512_Tran
 #pragma GCC diagnostic pop
 
 sha512_block_function find(const char* name) {
-    std::size_t count = 0;
-    const sha512_block_entry* entries = sha512_block_functions(&count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (std::strcmp(entries[i].name, name) == 0 && entries[i].usable()) return entries[i].run;
+    for (std::size_t i = 0; i < sha512_block_table_length; ++i) {
+        const sha512_block_entry& entry = sha512_block_table[i];
+        if (std::strcmp(entry.name, name) == 0 && entry.usable()) return entry.run;
+    }
     return nullptr;
 }
 
@@ -45,12 +44,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "--list") == 0) {
-        std::size_t count = 0;
-        const sha512_block_entry* entries = sha512_block_functions(&count);
-        for (std::size_t i = 0; i < count; ++i)
-            if (entries[i].usable())
-                std::printf("%s%s\n", entries[i].name,
-                            entries[i].run == sha512_best_block_function() ? " chosen" : "");
+        for (std::size_t i = 0; i < sha512_block_table_length; ++i) {
+            const sha512_block_entry& entry = sha512_block_table[i];
+            if (entry.usable())
+                std::printf("%s%s\n", entry.name,
+                            &entry == &sha512_chosen_entry() ? " chosen" : "");
+        }
         return 0;
     }
     const bool openssl = std::strcmp(argv[1], "openssl") == 0;

@@ -1,10 +1,9 @@
 // Engine throughput beside OpenSSL's SHA-512, for messages of 64 B, 1 KiB,
-// 16 KiB and 1 MiB: "openssl", "engine" (the public calls, through the chosen
-// block function) and "block:NAME" for each block function this processor
-// runs (the engine's own buffering and padding around that function).
+// 16 KiB and 1 MiB: "openssl", "engine" (the engine's calls, through the
+// chosen block function) and "block:NAME" for each block function this
+// processor runs, in the table's order (the same calls with that function).
 // scripts/bench.sh turns the JSON output into a table of ratios.
-#include "sha512.h"
-#include "sha512_blocks.h"
+#include "sha512_private.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -57,28 +56,28 @@ void run_engine(benchmark::State& state, std::size_t size) {
 void run_block_function(benchmark::State& state, const sha512_block_entry* entry,
                         std::size_t size) {
     const std::vector<unsigned char> message = message_of(size);
+    unsigned char digest[64];
     for (auto _ : state) {
         sha512_context context;
         sha512_init(&context);
         sha512_update_with(&context, message.data(), static_cast<std::uint32_t>(size), *entry);
-        sha512_pad_with(&context, entry->run);
-        benchmark::DoNotOptimize(context.state);
+        sha512_final_with(digest, &context, *entry);
+        benchmark::DoNotOptimize(digest);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
 }
 
 void register_all() {
-    std::size_t count = 0;
-    const sha512_block_entry* entries = sha512_block_functions(&count);
     for (std::size_t size : message_sizes) {
         const std::string tail = std::string("/").append(std::to_string(size));
         benchmark::RegisterBenchmark(std::string("openssl").append(tail).c_str(), run_openssl,
                                      size);
         benchmark::RegisterBenchmark(std::string("engine").append(tail).c_str(), run_engine, size);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!entries[i].usable()) continue;
-            const std::string name = std::string("block:").append(entries[i].name).append(tail);
-            benchmark::RegisterBenchmark(name.c_str(), run_block_function, &entries[i], size);
+        for (std::size_t i = 0; i < sha512_block_table_length; ++i) {
+            const sha512_block_entry& entry = sha512_block_table[i];
+            if (!entry.usable()) continue;
+            const std::string name = std::string("block:").append(entry.name).append(tail);
+            benchmark::RegisterBenchmark(name.c_str(), run_block_function, &entry, size);
         }
     }
 }
@@ -88,7 +87,7 @@ void register_all() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     register_all();
-    benchmark::AddCustomContext("chosen_block_function", sha512_best_block_entry()->name);
+    benchmark::AddCustomContext("chosen_block_function", sha512_chosen_entry().name);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # wine-run.sh [win32|win64] program [arguments...]: runs a Windows program
 # under Wine in the project's private prefix for that architecture (default:
-# $QUILL_WINE_ARCH, else win32). scripts/wine-env.sh sets the prefix up and
-# keeps its server warm.
+# $QUILL_WINE_ARCH, else win32), with the environment scripts/wine-env.sh
+# sets. `scripts/wine-server.sh start` creates the prefix and keeps its server
+# warm between programs.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 arch=
 case "${1:-}" in

@@ -1,6 +1,6 @@
-// SHA-512 message handling: buffering, padding, digest and text output.
-#include "sha512.h"
-#include "sha512_blocks.h"
+// The engine's calls: buffering, padding, digest and text output, each
+// through the block functions of one table entry, the chosen one
+// (sha512_dispatch.cpp) unless a caller names another.
 #include "sha512_private.h"
 
 #include <cstring>
@@ -30,6 +30,43 @@ std::uint64_t big_endian_image(std::uint64_t v) {
     unsigned char bytes[8];
     quill::store64_be(bytes, v);
     return quill::load64_native(bytes);
+}
+
+// `count` whole blocks through the entry: its multi-block form, else its
+// single-block function once per block.
+void run_blocks(sha512_context* context, const unsigned char* blocks, std::size_t count,
+                const sha512_block_entry& entry) {
+    if (entry.run_blocks) {
+        entry.run_blocks(context, blocks, count);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        entry.run(context, blocks + 128 * i);
+}
+
+void pad_with(sha512_context* context, const sha512_block_entry& entry) {
+    const unsigned used = used_bytes(context);
+    context->bit_count[0] = big_endian_image(context->bit_count[0]);
+    context->bit_count[1] = big_endian_image(context->bit_count[1]);
+
+    if (used == 0) {
+        std::memset(context->buffer, 0, 112);
+        context->buffer[0] = 0x80;
+    } else {
+        context->buffer[used] = 0x80;
+        if (used + 1 <= 112) {
+            std::memset(context->buffer + used + 1, 0, 112 - (used + 1));
+        } else {
+            std::memset(context->buffer + used + 1, 0, 128 - (used + 1));
+            entry.run(context, context->buffer);
+            std::memset(context->buffer, 0, 112);
+        }
+    }
+    // The count words now hold their big-endian images: stored as they are,
+    // they give the 128-bit length high word first.
+    std::memcpy(context->buffer + 112, &context->bit_count[1], 8);
+    std::memcpy(context->buffer + 120, &context->bit_count[0], 8);
+    entry.run(context, context->buffer);
 }
 
 } // namespace
@@ -64,7 +101,7 @@ void sha512_update_with(sha512_context* context, const void* data, std::uint32_t
     // Whole blocks are hashed where they stand, without a copy, as one run.
     if (length >= 128) {
         const std::size_t count = length / 128;
-        sha512_run_blocks(context, in, count, entry);
+        run_blocks(context, in, count, entry);
         add_bits(context, std::uint64_t(count) * 1024);
         in += count * 128;
         length -= static_cast<std::uint32_t>(count * 128);
@@ -75,40 +112,28 @@ void sha512_update_with(sha512_context* context, const void* data, std::uint32_t
     }
 }
 
-void sha512_pad(sha512_context* context) { sha512_pad_with(context, sha512_transform); }
-
-void sha512_pad_with(sha512_context* context, sha512_block_function transform) {
-    const unsigned used = used_bytes(context);
-    context->bit_count[0] = big_endian_image(context->bit_count[0]);
-    context->bit_count[1] = big_endian_image(context->bit_count[1]);
-
-    if (used == 0) {
-        std::memset(context->buffer, 0, 112);
-        context->buffer[0] = 0x80;
-    } else {
-        context->buffer[used] = 0x80;
-        if (used + 1 <= 112) {
-            std::memset(context->buffer + used + 1, 0, 112 - (used + 1));
-        } else {
-            std::memset(context->buffer + used + 1, 0, 128 - (used + 1));
-            transform(context, context->buffer);
-            std::memset(context->buffer, 0, 112);
-        }
-    }
-    // The count words now hold their big-endian images: stored as they are,
-    // they give the 128-bit length high word first.
-    std::memcpy(context->buffer + 112, &context->bit_count[1], 8);
-    std::memcpy(context->buffer + 120, &context->bit_count[0], 8);
-    transform(context, context->buffer);
+void sha512_update(sha512_context* context, const void* data, std::uint32_t length) {
+    sha512_update_with(context, data, length, sha512_chosen_entry());
 }
 
-void sha512_final(unsigned char* digest, sha512_context* context) {
+void sha512_transform(sha512_context* context, const unsigned char* block) {
+    sha512_chosen_entry().run(context, block);
+}
+
+void sha512_pad(sha512_context* context) { pad_with(context, sha512_chosen_entry()); }
+
+void sha512_final_with(unsigned char* digest, sha512_context* context,
+                       const sha512_block_entry& entry) {
     if (digest) {
-        sha512_pad(context);
+        pad_with(context, entry);
         for (int i = 0; i < 8; ++i)
             quill::store64_be(digest + 8 * i, context->state[i]);
     }
     quill::secure_wipe(context, sizeof *context);
+}
+
+void sha512_final(unsigned char* digest, sha512_context* context) {
+    sha512_final_with(digest, context, sha512_chosen_entry());
 }
 
 char* sha512_finish(sha512_context* context, char* text, unsigned char* raw) {

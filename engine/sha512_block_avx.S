@@ -21,7 +21,8 @@
 #define E_RING(n) (64 + 16 * ((n) % 4))(%esp)
 #define AB_RING(n) (128 + 16 * ((n) % 2))(%esp)
 #define WK(t) (160 + 8 * ((t) % 32))(%esp)
-#define MASK 432(%esp)
+#define MASK_OFFSET 432
+#define MASK MASK_OFFSET(%esp)
 #define FRAME 448
 
 // x ror r1 ^ x ror r2 ^ x ror r3 into %xmm4 (%xmm5 and %xmm6 are scratch):
@@ -131,7 +132,7 @@
 	.p2align 4
 SYMBOL(quill_sha512_block_avx):
 	FRAME_OPEN FRAME
-	BYTE_REVERSAL_MASK 432
+	BYTE_REVERSAL_MASK MASK_OFFSET
 	vmovdqa	MASK, %xmm5
 	// W0..W15 and their W + K: each pair read before it is written, so the
 	// block may be the schedule itself.
@@ -173,10 +174,13 @@ SYMBOL(quill_sha512_block_avx):
 	vpaddq	E_RING(3 - \i), %xmm5, %xmm5
 	vmovq	%xmm5, (32 + 8 * \i)(%esi)
 	.endr
-	// The frame (rings, staged W + K) is wiped.
+	// The frame below the mask (rings, staged W + K) is wiped, 16 bytes at
+	// a time.
 	vpxor	%xmm4, %xmm4, %xmm4
-	.irp	i, 0, 16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 256, 272, 288, 304, 320, 336, 352, 368, 384, 400, 416
-	vmovdqa	%xmm4, \i(%esp)
+	.set	wipe_at, 0
+	.rept	MASK_OFFSET / 16
+	vmovdqa	%xmm4, wipe_at(%esp)
+	.set	wipe_at, wipe_at + 16
 	.endr
 	vzeroupper
 	FRAME_CLOSE

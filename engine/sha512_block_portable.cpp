@@ -1,6 +1,5 @@
 // The portable SHA-512 block function, for any processor; the faster ones for
 // particular processors sit beside it in files of their own.
-#include "sha512_blocks.h"
 #include "sha512_private.h"
 
 namespace {

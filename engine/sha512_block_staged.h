@@ -18,9 +18,7 @@
 #ifndef QUILL_ENGINE_SHA512_BLOCK_STAGED_H
 #define QUILL_ENGINE_SHA512_BLOCK_STAGED_H
 
-#include "sha512_blocks.h"
-#include "sha512_inline.h"
-#include "wipe.h"
+#include "sha512_private.h"
 
 #include <immintrin.h>
 
@@ -52,6 +50,16 @@ struct state {
 // that sum and Sigma1(e) each on its own: the chain from e to the new e is
 // rorx, xor, xor, add, one add shorter than d += t1 at the end (measured 1-2 %
 // faster for the extra add).
+//
+// What the registers that change roles hold, in the order of the code:
+//   s0  on entry the round before's Sigma0, added into a first; then ~e & g,
+//       then e & f, each added into h; then this round's Sigma0(a), built
+//       from the last three rorx and left for the next round;
+//   ab  Sigma1(e) as it is built, until it is added into h and d; then
+//       a ^ b, which the next round takes as its bc;
+//   t   each rotation, from its rorx to the xor that takes it in;
+//   bc  on entry b ^ c; then (a ^ b) & (b ^ c); then Maj(a, b, c), added
+//       into h last.
 QUILL_INLINE void round(u64& a, u64 b, u64& d, u64 e, u64 f, u64 g, u64& h, u64& bc, u64& s0,
                         const u64& wk) {
     u64 ab, t;

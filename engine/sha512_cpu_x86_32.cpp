@@ -1,8 +1,8 @@
 // 32-bit x86: the vector unit does the 64-bit arithmetic where there is one.
-// The order of choice follows the static estimate `scripts/bench.sh m32`
-// prints: avx first, then mmx, which beats the SSSE3 intrinsics; those stay
-// listed for the tests and benchmarks.
-#include "sha512_cpu.h"
+// The order follows the static estimate `scripts/bench.sh m32` prints: avx
+// before mmx_ssse3, which beats SSSE3 intrinsics and so leaves them no
+// processor; sse2 for the processors without SSSE3.
+#include "sha512_private.h"
 
 #include <iterator>
 
@@ -23,23 +23,13 @@ bool has_avx() {
     return __builtin_cpu_supports("avx");
 }
 
-// Positions in the table below.
-enum : std::size_t { portable, sse2, ssse3, mmx, avx };
-
 } // namespace
 
+// Least preferred first; the engine runs the last one this processor can.
 extern const sha512_block_entry sha512_block_table[] = {
     {"portable", sha512_block_portable, sha512_usable_everywhere},
     {"sse2", sha512_block_sse2, has_sse2},
-    {"ssse3", sha512_block_ssse3, has_ssse3},
-    {"mmx", sha512_block_mmx, has_ssse3},
+    {"mmx_ssse3", sha512_block_mmx_ssse3, has_ssse3},
     {"avx", sha512_block_avx, has_avx},
 };
 extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
-
-const sha512_block_entry* sha512_best_block_entry() {
-    if (has_avx()) return &sha512_block_table[avx];
-    if (has_ssse3()) return &sha512_block_table[mmx];
-    if (has_sse2()) return &sha512_block_table[sse2];
-    return &sha512_block_table[portable];
-}

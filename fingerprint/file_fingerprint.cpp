@@ -2,7 +2,6 @@
 #include "digest_chain.h"
 #include "file_open.h"
 #include "sha512.h"
-#include "wipe.h"
 
 #include <cstring>
 

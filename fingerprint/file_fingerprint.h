@@ -4,8 +4,14 @@
 #ifndef QUILL_FINGERPRINT_FILE_FINGERPRINT_H
 #define QUILL_FINGERPRINT_FILE_FINGERPRINT_H
 
+#include "sha512.h"
+
 #include <cstdint>
 #include <cstdio>
+
+// Bytes of a fingerprint text: the digest text of D12, 128 characters and a
+// NUL.
+inline constexpr std::size_t fingerprint_text_size = sha512_text_size;
 
 // 1 when `path` opens for binary reading (the stream is closed again at once
 // and nothing is read), 0 otherwise. A directory is not readable.

@@ -1,7 +1,6 @@
 #include "id_pair.h"
 #include "digest_chain.h"
 #include "sha512.h"
-#include "wipe.h"
 
 namespace {
 

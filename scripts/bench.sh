@@ -2,7 +2,7 @@
 # Benchmarks, printed as tables of ratios:
 #   engine  native x86-64 engine and each block function against OpenSSL
 #   m32     32-bit x86 (-m32): a static estimate per block function beside
-#           OpenSSL-32 (scripts/estimate_m32.py), and timings where the kernel
+#           OpenSSL-32 (bench/estimate_m32.py), and timings where the kernel
 #           runs 32-bit programs natively
 #   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
 #           `openssl dgst -sha512` (hyperfine), and peak memory
@@ -137,11 +137,11 @@ if want engine; then
 fi
 
 if want m32; then
-  cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/bench/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUILL_TESTS=OFF >/dev/null
   cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace >/dev/null
   # The static estimate needs no 32-bit processor: it traces under qemu.
-  python3 scripts/estimate_m32.py "$m32" znver3
+  python3 bench/estimate_m32.py "$m32" znver3
   # Timings only where the kernel runs 32-bit programs itself: setup.sh
   # registers qemu for them (binfmt_misc) only where it cannot, and timings
   # under emulation say nothing about a processor.

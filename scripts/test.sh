@@ -4,8 +4,9 @@
 # of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
 # native suite again under AddressSanitizer and UBSan, quillsum under
 # valgrind, the release (scripts/release.sh, then tests/release_check.sh on
-# what it made, and on a copy signed with throwaway keys), a short run of each fuzz target, and the large-file tests
-# (label `large`) on the three targets.
+# what it made, and on a copy signed with throwaway keys), a short run of each
+# fuzz target, and the large-file tests (label `large`) on the three targets
+# and in the -m32 build.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -27,7 +28,9 @@ ctest --preset win64 -j "$(nproc)" -LE large
 
 echo "== 32-bit x86 Linux engine tests (-m32: the assembler block functions as ELF)"
 cmake --preset m32 >/dev/null
-cmake --build --preset m32 -j 2 --target engine_test engine_blocks_test engine_openssl_test >/dev/null
+# The large-file test too, run at the end: a 32-bit program reading past 4 GiB.
+cmake --build --preset m32 -j 2 \
+    --target engine_test engine_blocks_test engine_openssl_test large_file_test >/dev/null
 ctest --preset m32 -j "$(nproc)" -L engine
 
 echo "== native tests under AddressSanitizer and UBSan"
@@ -55,6 +58,8 @@ echo "== large files (past 4 GiB)"
 ctest --preset native -L large
 # 64-bit Windows code runs under Wine without emulation.
 ctest --preset win64 -L large
-# Under Wine this reads and hashes 4 GiB twice in emulated 32-bit code:
-# minutes, not seconds, so it runs last.
+# Under Wine and in the -m32 build (32-bit POSIX file offsets) this reads and
+# hashes 4 GiB twice in emulated 32-bit code: minutes, not seconds, so these
+# run last.
 ctest --preset win32 -L large --timeout 3600
+ctest --preset m32 -L large --timeout 3600

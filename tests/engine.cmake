@@ -1,5 +1,7 @@
-quill_add_test(engine_test SOURCES engine_test.cpp engine_vectors_test.cpp LIBS quill_engine
-    LABELS "engine")
+# The engine's own behaviours, through the public calls and the steps of the
+# private header.
+quill_add_test(engine_test SOURCES engine_test.cpp LIBS quill_engine LABELS "engine")
+target_include_directories(engine_test PRIVATE ${PROJECT_SOURCE_DIR}/engine)
 
 if(NOT WIN32)
     find_package(OpenSSL REQUIRED)

@@ -1,14 +1,13 @@
-// The engine's own behaviours: splitting, padding edges, the counter's carry,
-// output rules, and what is cleared.
-#include "sha512.h"
+// The engine's own behaviours beyond what each block function's row covers
+// (engine_blocks_test.cpp): the counter's carry, output rules, and what is
+// cleared.
+#include "sha512_private.h"
 #include "support/digest.h"
-#include "support/engine_cases.h"
 #include "support/vectors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 
 using namespace testing_support;
 
@@ -21,64 +20,7 @@ bool all_zero(const void* p, std::size_t n) {
     return true;
 }
 
-// Feeds the message in the given piece lengths (the last piece takes the rest),
-// with a null zero-length update between every two pieces.
-bytes digest_in_pieces(const bytes& message, const std::vector<std::size_t>& pieces) {
-    sha512_context context;
-    sha512_init(&context);
-    std::size_t at = 0;
-    for (std::size_t n : pieces) {
-        n = std::min(n, message.size() - at);
-        sha512_update(&context, message.data() + at, static_cast<std::uint32_t>(n));
-        sha512_update(&context, nullptr, 0);
-        at += n;
-    }
-    sha512_update(&context, message.data() + at, static_cast<std::uint32_t>(message.size() - at));
-    bytes digest(64);
-    sha512_finish(&context, nullptr, digest.data());
-    return digest;
-}
-
 } // namespace
-
-TEST(EngineSplit, EveryTwoPieceSplitMatchesOneShot) {
-    // Every length up to 300 covers both padding edges (111/112, 239/240) and
-    // block edges (127/128/129, 255/256); every split point covers heads and
-    // tails of every size.
-    for (std::size_t length = 0; length <= 300; ++length) {
-        const bytes message = pattern251(length);
-        const bytes expected = sha512_of(message);
-        for (std::size_t cut = 0; cut <= length; ++cut) {
-            ASSERT_EQ(digest_in_pieces(message, {cut}), expected) << length << " split at " << cut;
-        }
-    }
-}
-
-TEST(EngineSplit, NamedAndRandomPiecesMatchOneShot) {
-    for (const piece_shape& s : named_piece_shapes()) {
-        const bytes message = pattern251(s.length);
-        EXPECT_EQ(digest_in_pieces(message, s.pieces), sha512_of(message)) << s.length;
-    }
-
-    std::mt19937 rng(20261213);
-    for (int round = 0; round < 200; ++round) {
-        const std::size_t length = rng() % 70000;
-        const bytes message = pattern251(length);
-        const std::vector<std::size_t> pieces = random_pieces(rng, length);
-        ASSERT_EQ(digest_in_pieces(message, pieces), sha512_of(message)) << length;
-    }
-}
-
-TEST(EnginePadding, BlockAndPaddingEdgesMatchPublishedDigests) {
-    // The mod-251 cases sit at 111/112, 127/128/129, 239/240 and 255/256.
-    int seen = 0;
-    for (const chain_case& c : read_chain_cases()) {
-        if (c.name.rfind("mod251_", 0) != 0) continue;
-        ++seen;
-        EXPECT_EQ(to_hex(sha512_of(c.message)), c.d1_hex) << c.name;
-    }
-    EXPECT_GE(seen, 9);
-}
 
 TEST(EngineCounter, CarryIntoHighWord) {
     sha512_context context;
@@ -207,22 +149,18 @@ TEST(EngineOutput, FinalWithDigestMatchesFinish) {
     EXPECT_EQ(bytes(digest, digest + 64), sha512_of(message));
 }
 
-TEST(EngineTransform, OwnBufferEqualsACopyElsewhere) {
-    std::mt19937 rng(7);
-    for (int round = 0; round < 50; ++round) {
-        sha512_context a;
-        for (auto& w : a.state)
-            w = (std::uint64_t(rng()) << 32) | rng();
-        a.bit_count[0] = rng();
-        a.bit_count[1] = 0;
-        for (auto& b : a.buffer)
-            b = static_cast<unsigned char>(rng());
-        sha512_context b = a;
-        unsigned char copy[128];
-        std::memcpy(copy, a.buffer, sizeof copy);
-
-        sha512_transform(&a, a.buffer);
-        sha512_transform(&b, copy);
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << round;
+TEST(EngineOutput, PublishedExamplesAsText) {
+    // The FIPS 180-2 examples through the text output, not only the raw bytes.
+    int seen = 0;
+    for (const chain_case& c : read_chain_cases()) {
+        if (c.name != "abc" && c.name != "fips_896bit" && c.name != "empty") continue;
+        ++seen;
+        sha512_context context;
+        sha512_init(&context);
+        sha512_update(&context, c.message.data(), static_cast<std::uint32_t>(c.message.size()));
+        char text[sha512_text_size];
+        ASSERT_EQ(sha512_finish(&context, text, nullptr), text + 128);
+        EXPECT_EQ(std::string(text), c.d1_hex) << c.name;
     }
+    EXPECT_EQ(seen, 3);
 }

@@ -9,6 +9,7 @@ endif()
 # Run apart from the fast tests: ctest -L large
 quill_add_test(large_file_test SOURCES large_file_test.cpp LIBS quill_file_fingerprint quill_engine
     LABELS "large")
+target_include_directories(large_file_test PRIVATE ${PROJECT_SOURCE_DIR}/engine)
 
 if(WIN32)
     # Files held open by another process with and without sharing.

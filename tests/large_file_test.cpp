@@ -1,7 +1,6 @@
 // A file larger than 4 GiB: the reading path past 2^32 bytes. The file is
 // sparse (a head, a hole, a tail appended past 2^32), so it costs no disk.
 #include "file_fingerprint.h"
-#include "sha512_blocks.h"
 #include "sha512_private.h"
 #include "support/digest.h"
 #include "support/temp_dir.h"
@@ -21,8 +20,7 @@ constexpr std::uint64_t hole_end = (std::uint64_t(1) << 32) + 12345;
 // portable block function (the file path uses the one chosen for this
 // processor): D12 without files.
 std::string chain_from_memory(const bytes& head, const bytes& tail) {
-    std::size_t count = 0;
-    const sha512_block_entry& portable = sha512_block_functions(&count)[0];
+    const sha512_block_entry& portable = sha512_block_table[0];
     sha512_context context;
     sha512_init(&context);
     const auto feed = [&](const unsigned char* data, std::uint64_t n) {
@@ -36,10 +34,8 @@ std::string chain_from_memory(const bytes& head, const bytes& tail) {
         at += n;
     }
     feed(tail.data(), tail.size());
-    sha512_pad_with(&context, sha512_block_portable);
     bytes digest(64);
-    for (int i = 0; i < 8; ++i)
-        quill::store64_be(digest.data() + 8 * i, context.state[i]);
+    sha512_final_with(digest.data(), &context, portable);
     for (int k = 1; k < 12; ++k)
         digest = sha512_of(digest);
     return to_hex(digest);
@@ -59,7 +55,7 @@ TEST(LargeFile, FingerprintPastFourGiB) {
     ASSERT_EQ(std::fclose(out), 0);
     ASSERT_EQ(std::filesystem::file_size(path), hole_end + tail.size());
 
-    char text[sha512_text_size];
+    char text[fingerprint_text_size];
     ASSERT_EQ(compute_file_fingerprint(path.c_str(), text), text + 128);
     EXPECT_EQ(std::string(text), chain_from_memory(head, tail));
 }

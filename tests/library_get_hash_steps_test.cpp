@@ -9,58 +9,66 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 namespace {
 
 constexpr char guard = 0x5A;
 
-struct outcome {
-    std::int32_t result;
-    char text[129];
+struct step_case {
+    const char* name;
+    int probe_result;
+    bool reading_open_succeeds;
+    // What get_hash must do: compute (or not), and give a fingerprint.
+    int computes;
+    bool fingerprint;
 };
 
-void get_hash_with(int probe_result, bool reading_open_succeeds, outcome& o) {
-    fake_fingerprint = {};
-    fake_fingerprint.probe_result = probe_result;
-    fake_fingerprint.reading_open_succeeds = reading_open_succeeds;
-    std::memset(o.text, guard, sizeof o.text);
-    o.result = get_hash("any", o.text);
-}
+const step_case step_cases[] = {
+    {"FailedCheckReturnsZeroWithoutReading", 0, true, 0, false},
+    {"ReadingOpenFailingAfterTheCheckReturnsZeroAndAnEmptyText", 1, false, 1, false},
+    {"SuccessReturnsTheNulAddressWhereItFits", 1, true, 1, true},
+};
 
-void expect_empty_text(const outcome& o) {
-    for (int i = 0; i < 64; ++i)
-        EXPECT_EQ(o.text[i], '\0') << i;
-    for (int i = 64; i < 129; ++i)
-        EXPECT_EQ(o.text[i], guard) << i;
-}
+// For GoogleTest's listing of the cases.
+void PrintTo(const step_case& c, std::ostream* out) { *out << c.name; }
+
+class LibraryGetHashSteps : public testing::TestWithParam<step_case> {};
 
 } // namespace
 
-TEST(LibraryGetHashSteps, FailedCheckReturnsZeroWithoutReading) {
-    outcome o;
-    get_hash_with(0, true, o);
-    EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(fake_fingerprint.computes, 0);
-    expect_empty_text(o);
-}
+TEST_P(LibraryGetHashSteps, Case) {
+    const step_case& c = GetParam();
+    fake_fingerprint = {};
+    fake_fingerprint.probe_result = c.probe_result;
+    fake_fingerprint.reading_open_succeeds = c.reading_open_succeeds;
+    char text[129];
+    std::memset(text, guard, sizeof text);
 
-TEST(LibraryGetHashSteps, ReadingOpenFailingAfterTheCheckReturnsZeroAndAnEmptyText) {
-    outcome o;
-    get_hash_with(1, false, o);
-    EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(fake_fingerprint.computes, 1);
-    expect_empty_text(o);
-}
+    const std::int32_t result = get_hash("any", text);
 
-TEST(LibraryGetHashSteps, SuccessReturnsTheNulAddressWhereItFits) {
-    outcome o;
-    get_hash_with(1, true, o);
     EXPECT_EQ(fake_fingerprint.probes, 1);
-    EXPECT_EQ(fake_fingerprint.computes, 1);
-    EXPECT_EQ(std::strlen(o.text), 128u);
-    if (sizeof(void*) <= sizeof(std::int32_t))
-        EXPECT_EQ(o.result,
-                  static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(o.text + 128)));
-    else
-        EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(fake_fingerprint.computes, c.computes);
+    if (c.fingerprint) {
+        EXPECT_EQ(std::strlen(text), 128u);
+        // The address of the text's NUL where it fits in the result, else 1.
+        if (sizeof(void*) <= sizeof(std::int32_t))
+            EXPECT_EQ(result,
+                      static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(text + 128)));
+        else
+            EXPECT_EQ(result, 1);
+        return;
+    }
+    EXPECT_EQ(result, 0);
+    // An empty text: the first 64 bytes zero, the rest untouched.
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(text[i], '\0') << i;
+    for (int i = 64; i < 129; ++i)
+        EXPECT_EQ(text[i], guard) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, LibraryGetHashSteps, testing::ValuesIn(step_cases),
+                         [](const testing::TestParamInfo<step_case>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -5,7 +5,6 @@
 #include "key_wait.h"
 #include "program_arguments.h"
 #include "progress_line.h"
-#include "sha512.h"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +14,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = program_arguments(argc, argv);
     if (arguments.empty()) return 1;
     const key_input keys = open_key_input();
-    char text[sha512_text_size];
+    char text[fingerprint_text_size];
     progress_line progress;
     compute_file_fingerprint_reporting(arguments[0].c_str(), text, start_progress_line(progress));
     end_progress_line(progress);

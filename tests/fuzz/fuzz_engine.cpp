@@ -2,8 +2,6 @@
 // points the fuzzer chooses, through the public calls and through every block
 // function this processor runs. Input: one byte n (number of cuts, mod 8), n
 // two-byte cut lengths, then the message.
-#include "sha512.h"
-#include "sha512_blocks.h"
 #include "sha512_private.h"
 
 #include <openssl/evp.h>
@@ -39,9 +37,7 @@ void digest_through(const pieces& p, const sha512_block_entry& entry, unsigned c
     for_each_piece(p, [&](const std::uint8_t* data, std::size_t n) {
         sha512_update_with(&context, data, static_cast<std::uint32_t>(n), entry);
     });
-    sha512_pad_with(&context, entry.run);
-    for (int i = 0; i < 8; ++i)
-        quill::store64_be(digest + 8 * i, context.state[i]);
+    sha512_final_with(digest, &context, entry);
 }
 
 } // namespace
@@ -74,11 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Each block function on its own, runs of whole blocks through its
     // multi-block form where it has one.
-    std::size_t count = 0;
-    const sha512_block_entry* blocks = sha512_block_functions(&count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!blocks[i].usable()) continue;
-        digest_through(p, blocks[i], ours);
+    for (std::size_t i = 0; i < sha512_block_table_length; ++i) {
+        if (!sha512_block_table[i].usable()) continue;
+        digest_through(p, sha512_block_table[i], ours);
         if (std::memcmp(ours, theirs, 64) != 0) std::abort();
     }
     return 0;

@@ -1,7 +1,7 @@
 # Builds 32-bit x86 Linux programs on an x86-64 Debian host (g++-multilib,
-# the :i386 library packages), to measure the 32-bit code paths natively.
-# Not a cross build: the programs run here (directly, or through qemu-user
-# where the kernel lacks 32-bit support).
+# the :i386 library packages), for the preset m32: the 32-bit code paths'
+# tests and benchmarks. Not a cross build: the programs run here (directly,
+# or through qemu-user where the kernel lacks 32-bit support).
 set(CMAKE_C_FLAGS_INIT "-m32")
 set(CMAKE_CXX_FLAGS_INIT "-m32")
 set(CMAKE_ASM_FLAGS_INIT "-m32")

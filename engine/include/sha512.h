@@ -1,16 +1,17 @@
 // SHA-512 (FIPS 180-2) over a caller-owned working record.
 //
 // Calling order: sha512_init, any number of sha512_update calls (none is
-// fine), then exactly one sha512_finish or sha512_final. That last call
-// consumes the record: it is left all zero and must go through sha512_init
-// before it is used again. Nothing here allocates, keeps a pointer to the
-// record between calls, or writes global state; separate records may be used
-// on any number of threads at once.
+// fine), then exactly one sha512_finish. That last call consumes the record:
+// it is left all zero and must go through sha512_init before it is used
+// again. Nothing here allocates, keeps a pointer to the record between calls,
+// or writes global state; separate records may be used on any number of
+// threads at once.
 #ifndef QUILL_ENGINE_SHA512_H
 #define QUILL_ENGINE_SHA512_H
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Bytes of a digest, and of its text: 128 hex characters and a NUL.
 inline constexpr std::size_t sha512_digest_size = 64;
@@ -33,22 +34,25 @@ void sha512_init(sha512_context* context);
 // once without touching `data` (which may then be null) or the record.
 void sha512_update(sha512_context* context, const void* data, std::uint32_t length);
 
-// The compression function on one 128-byte block, which is only read and may
-// be the record's own buffer. Leaves W64..W79 in the buffer's slots.
-void sha512_transform(sha512_context* context, const unsigned char* block);
-
-// Appends the standard padding and the 128-bit length, and hashes the last
-// block(s). Afterwards no further update may follow.
-void sha512_pad(sha512_context* context);
-
-// With a non-null `digest` (64 bytes): pads and writes the digest. In every
-// case clears the whole record; a null `digest` only clears it.
-void sha512_final(unsigned char* digest, sha512_context* context);
-
 // Finishes the message and clears the record. Writes the 64-byte digest to
 // `raw` and its 128 lower-case hex characters plus a NUL to `text` (129
 // bytes), skipping either when null. Returns text + 128 (the NUL), or null
 // when `text` is null.
 char* sha512_finish(sha512_context* context, char* text, unsigned char* raw);
+
+namespace quill {
+
+// The one wipe, for the record and for every copy of a digest, the engine's
+// and its callers'. Zeroes n bytes at p. A plain memset of memory that dies
+// right after may be dropped by the optimiser; the empty asm after it takes p
+// and claims to read memory, so the stores must happen. (Volatile byte stores
+// did the same at a byte a cycle, which cost short messages a quarter of
+// their time.)
+inline void secure_wipe(void* p, std::size_t n) {
+    std::memset(p, 0, n);
+    __asm__ __volatile__("" : : "r"(p) : "memory");
+}
+
+} // namespace quill
 
 #endif

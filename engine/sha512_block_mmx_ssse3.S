@@ -2,7 +2,9 @@
 // is in sha512_block_i686.h): the rounds in MMX registers, the message
 // schedule two words at a time in XMM registers. Sixteen registers in all,
 // against eight for the intrinsics, whose compiled form keeps spilling the
-// new e on the round's critical path. Ends with emms.
+// new e on the round's critical path. Ends with emms: the MMX registers are
+// the x87 ones, MMX code leaves every one of them marked in use, and the
+// caller's next floating-point load would find the x87 stack full.
 //
 // What bounds this code on a current processor is the number of vector
 // operations, not loads: so every word a round only reads (b, c, d, f, g, h)
@@ -136,15 +138,17 @@
 
 
 	.text
-	.globl	SYMBOL(quill_sha512_block_mmx)
-	SYMBOL_TYPE(quill_sha512_block_mmx)
+	.globl	SYMBOL(quill_sha512_block_mmx_ssse3)
+	SYMBOL_TYPE(quill_sha512_block_mmx_ssse3)
 	.p2align 4
-SYMBOL(quill_sha512_block_mmx):
+SYMBOL(quill_sha512_block_mmx_ssse3):
 	FRAME_OPEN FRAME
 	BYTE_REVERSAL_MASK 80
 	movdqa	MASK, %xmm5
 	// W0..W15: each pair read before it is written, so the block may be
-	// the schedule itself.
+	// the schedule itself. The last pair, W14 and W15, stays in %xmm4,
+	// where the first SCHEDULE (W16, W17) takes the pair made last; the
+	// rounds before it touch only MMX registers.
 	.irp	i, 0, 1, 2, 3, 4, 5, 6, 7
 	movdqu	(16 * \i)(%eax), %xmm4
 	pshufb	%xmm5, %xmm4
@@ -187,7 +191,7 @@ SYMBOL(quill_sha512_block_mmx):
 	movq	%mm7, AB_RING(1)
 	emms
 	FRAME_CLOSE
-	SYMBOL_SIZE(quill_sha512_block_mmx)
+	SYMBOL_SIZE(quill_sha512_block_mmx_ssse3)
 #ifdef __ELF__
 	.section .note.GNU-stack, "", @progbits
 #endif

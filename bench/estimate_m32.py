@@ -23,7 +23,7 @@ not a measurement.
 
 Usage: estimate_m32.py BUILD_DIR MCPU [NAME...]   (NAME "openssl": OpenSSL-32;
 no NAME: OpenSSL-32 and every block function qemu's processor runs)
-BUILD_DIR is a -m32 build (bench/m32.cmake) with quill_block_trace built.
+BUILD_DIR is a -m32 build (cmake/m32.cmake) with quill_block_trace built.
 Prints a Markdown table."""
 
 import os
