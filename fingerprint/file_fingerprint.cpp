@@ -1,10 +1,7 @@
-#include "file_fingerprint.h"
 #include "digest_chain.h"
-#include "file_open.h"
+#include "file_steps.h"
 #include "sha512.h"
 #include "wipe.h"
-
-#include <cstring>
 
 namespace {
 
@@ -29,22 +26,7 @@ bool digest_stream(std::FILE* stream, unsigned char digest[64]) {
 
 } // namespace
 
-int file_is_readable(const char* path) {
-    std::FILE* stream = open_for_reading(path);
-    if (!stream) return 0;
-    std::fclose(stream);
-    return 1;
-}
-
-char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading) {
-    std::memset(text, 0, 64);
-    if (!file_is_readable(path)) return nullptr;
-
-    // The file may have gone or been locked since the probe: that gives what
-    // a failed probe gives.
-    std::FILE* stream = open_reading(path);
-    if (!stream) return nullptr;
-
+char* fingerprint_stream(std::FILE* stream, char* text) {
     unsigned char digest[64];
     if (!digest_stream(stream, digest)) return nullptr;
     quill::rehash_digest(digest, quill::rehash_rounds);
@@ -55,8 +37,4 @@ char* compute_file_fingerprint_using(const char* path, char* text, open_function
     char* end = sha512_finish(&context, text, nullptr);
     quill::secure_wipe(digest, sizeof digest);
     return end;
-}
-
-char* compute_file_fingerprint(const char* path, char* text) {
-    return compute_file_fingerprint_using(path, text, open_for_reading);
 }

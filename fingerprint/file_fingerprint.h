@@ -24,4 +24,13 @@ using open_function = std::FILE* (*)(const char* path);
 // back a stream whose reads fail.
 char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading);
 
+#ifdef _WIN32
+// file_is_readable and compute_file_fingerprint by a UTF-16 name, which
+// reaches the file whatever the ANSI code page holds, and past MAX_PATH
+// characters through the \\?\ form (long_path_win32.h). Such a long name
+// takes 64 KiB more of the stack while it is opened.
+int file_is_readable(const wchar_t* path);
+char* compute_file_fingerprint(const wchar_t* path, char* text);
+#endif
+
 #endif
