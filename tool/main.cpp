@@ -10,7 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    const std::vector<program_argument> arguments = program_arguments(argc, argv);
     if (arguments.empty()) return 1;
     const key_input keys = open_key_input();
     char text[sha512_text_size];
