@@ -39,6 +39,19 @@ TEST(ToolProcess, PrintsTheSharedCasesAsOneLine) {
     }
 }
 
+TEST(ToolProcess, NamesInAnyScriptReachTheirOwnFile) {
+    // All the files first: the fullwidth name must not find the ASCII one.
+    temp_dir dir;
+    const std::vector<named_file> files = read_named_files();
+    ASSERT_EQ(files.size(), 9u);
+    std::vector<std::string> paths;
+    for (const named_file& f : files)
+        paths.push_back(dir.write_utf8(f.name, f.contents));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        expect_line(run_tool_unicode({paths[i]}), fingerprint_line(files[i].fingerprint),
+                    files[i].name);
+}
+
 TEST(ToolProcess, UnreadablePathsGiveAnEmptyLine) {
     temp_dir dir;
     expect_line(run_tool({dir.file("missing.txt")}), line_end(), "missing file");

@@ -21,7 +21,16 @@ struct temp_dir {
     // as the narrow string the system is given.
     std::string write(const std::string& name, const bytes& content) const;
     std::string file(const std::string& name) const { return (path / name).string(); }
+
+    // The same for a name written in UTF-8, whatever the platform's narrow
+    // encoding (on Windows the file gets the name's UTF-16 form); returns the
+    // path in UTF-8.
+    std::string write_utf8(const std::string& name, const bytes& content) const;
 };
+
+// A path given in UTF-8, and a path as UTF-8 text.
+std::filesystem::path utf8_path(const std::string& text);
+std::string utf8_text(const std::filesystem::path& path);
 
 } // namespace testing_support
 
