@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 using namespace testing_support;
 
@@ -73,30 +74,47 @@ std::uint32_t word_of(const void* p) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
+// get_hash or get_hash_w with a path of its kind.
+struct file_hash_call {
+    const char* what;
+    const void* function;
+    const void* path;
+    bool readable;
+};
+
 } // namespace
 
 TEST(LibraryStdcall, CalleesLeaveTheStackBalanced) {
     loaded_library library(QUILLCORE_PATH);
     ASSERT_NE(library.handle, nullptr) << last_load_error();
     const void* get_hash_address = find_export(library.handle, "get_hash");
+    const void* get_hash_w_address = find_export(library.handle, "get_hash_w");
     const void* get_id_address = find_export(library.handle, "get_id");
     ASSERT_NE(get_hash_address, nullptr);
+    ASSERT_NE(get_hash_w_address, nullptr);
     ASSERT_NE(get_id_address, nullptr);
 
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
     const std::string missing = dir.file("missing");
-    for (const std::string* p : {&path, &missing}) {
+    const std::wstring wide_path = std::filesystem::path(path).wstring();
+    const std::wstring wide_missing = std::filesystem::path(missing).wstring();
+    const file_hash_call calls[] = {
+        {"get_hash", get_hash_address, path.c_str(), true},
+        {"get_hash, missing file", get_hash_address, missing.c_str(), false},
+        {"get_hash_w", get_hash_w_address, wide_path.c_str(), true},
+        {"get_hash_w, missing file", get_hash_w_address, wide_missing.c_str(), false},
+    };
+    for (const file_hash_call& c : calls) {
         char text[129];
-        const raw_result r =
-            call_with_two({get_hash_address, {word_of(p->c_str()), word_of(text), 0, 0}});
-        EXPECT_EQ(r.esp_change, 0) << *p;
-        if (p == &path) {
-            EXPECT_EQ(r.eax, word_of(text + 128));
-            EXPECT_EQ(std::strlen(text), 128u);
+        const raw_result r = call_with_two({c.function, {word_of(c.path), word_of(text), 0, 0}});
+        EXPECT_EQ(r.esp_change, 0) << c.what;
+        if (c.readable) {
+            EXPECT_EQ(r.eax, word_of(text + 128)) << c.what;
+            EXPECT_EQ(std::strlen(text), 128u) << c.what;
         } else {
-            EXPECT_EQ(r.eax, 0u);
-            EXPECT_EQ(text[0], '\0');
+            EXPECT_EQ(r.eax, 0u) << c.what;
+            EXPECT_EQ(text[0], '\0') << c.what;
         }
     }
 

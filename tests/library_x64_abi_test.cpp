@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace testing_support;
@@ -175,14 +176,24 @@ void expect_preserved(const register_file& before, const register_file& after, c
 
 std::uint64_t word_of(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
+// get_hash or get_hash_w with a path of its kind.
+struct file_hash_call {
+    const char* what;
+    const void* function;
+    const void* path;
+    bool readable;
+};
+
 } // namespace
 
 TEST(LibraryX64, CalleesKeepThePreservedRegisters) {
     loaded_library library(QUILLCORE_PATH);
     ASSERT_NE(library.handle, nullptr) << last_load_error();
     const void* get_hash_address = find_export(library.handle, "get_hash");
+    const void* get_hash_w_address = find_export(library.handle, "get_hash_w");
     const void* get_id_address = find_export(library.handle, "get_id");
     ASSERT_NE(get_hash_address, nullptr);
+    ASSERT_NE(get_hash_w_address, nullptr);
     ASSERT_NE(get_id_address, nullptr);
     const register_file marked = marked_registers();
 
@@ -191,18 +202,26 @@ TEST(LibraryX64, CalleesKeepThePreservedRegisters) {
     // machines) runs many times.
     const std::string path = dir.write("data", bytes(100000, 'q'));
     const std::string missing = dir.file("missing");
-    for (const std::string* p : {&path, &missing}) {
+    const std::wstring wide_path = std::filesystem::path(path).wstring();
+    const std::wstring wide_missing = std::filesystem::path(missing).wstring();
+    const file_hash_call calls[] = {
+        {"get_hash", get_hash_address, path.c_str(), true},
+        {"get_hash, missing file", get_hash_address, missing.c_str(), false},
+        {"get_hash_w", get_hash_w_address, wide_path.c_str(), true},
+        {"get_hash_w, missing file", get_hash_w_address, wide_missing.c_str(), false},
+    };
+    for (const file_hash_call& c : calls) {
         char text[129];
-        checked_call call{get_hash_address, {word_of(p->c_str()), word_of(text), 0, 0}, marked};
+        checked_call call{c.function, {word_of(c.path), word_of(text), 0, 0}, marked};
         checked_result result{};
         quill_checked_x64_call(&call, &result);
-        expect_preserved(marked, result.after, p->c_str());
-        if (p == &path) {
-            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 1);
-            EXPECT_EQ(std::strlen(text), 128u);
+        expect_preserved(marked, result.after, c.what);
+        if (c.readable) {
+            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 1) << c.what;
+            EXPECT_EQ(std::strlen(text), 128u) << c.what;
         } else {
-            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 0);
-            EXPECT_EQ(text[0], '\0');
+            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 0) << c.what;
+            EXPECT_EQ(text[0], '\0') << c.what;
         }
     }
 
