@@ -60,9 +60,7 @@ TEST(LibraryMsvcCaller, GetHashWTakesNamesInAnyScript) {
     temp_dir dir;
     const std::vector<named_file> files = read_named_files();
     ASSERT_FALSE(files.empty());
-    std::vector<std::string> paths;
-    for (const named_file& f : files)
-        paths.push_back(dir.write_utf8(f.name, f.contents));
+    const std::vector<std::string> paths = dir.write_named_files(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const tool_run run = run_tool_unicode({paths[i], to_hex(files[i].contents)});
         ASSERT_TRUE(run.finished) << files[i].name;

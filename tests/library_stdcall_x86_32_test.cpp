@@ -2,6 +2,7 @@
 // stack pointer itself.
 #include "quillcore.h"
 
+#include "library_support/file_hash_calls.h"
 #include "library_support/loader.h"
 #include "support/temp_dir.h"
 
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 
 using namespace testing_support;
 
@@ -74,14 +74,6 @@ std::uint32_t word_of(const void* p) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
-// get_hash or get_hash_w with a path of its kind.
-struct file_hash_call {
-    const char* what;
-    const void* function;
-    const void* path;
-    bool readable;
-};
-
 } // namespace
 
 TEST(LibraryStdcall, CalleesLeaveTheStackBalanced) {
@@ -95,17 +87,8 @@ TEST(LibraryStdcall, CalleesLeaveTheStackBalanced) {
     ASSERT_NE(get_id_address, nullptr);
 
     temp_dir dir;
-    const std::string path = dir.write("abc", {'a', 'b', 'c'});
-    const std::string missing = dir.file("missing");
-    const std::wstring wide_path = std::filesystem::path(path).wstring();
-    const std::wstring wide_missing = std::filesystem::path(missing).wstring();
-    const file_hash_call calls[] = {
-        {"get_hash", get_hash_address, path.c_str(), true},
-        {"get_hash, missing file", get_hash_address, missing.c_str(), false},
-        {"get_hash_w", get_hash_w_address, wide_path.c_str(), true},
-        {"get_hash_w, missing file", get_hash_w_address, wide_missing.c_str(), false},
-    };
-    for (const file_hash_call& c : calls) {
+    const file_hash_paths paths{dir.write("abc", {'a', 'b', 'c'}), dir.file("missing")};
+    for (const file_hash_call& c : file_hash_calls(paths, get_hash_address, get_hash_w_address)) {
         char text[129];
         const raw_result r = call_with_two({c.function, {word_of(c.path), word_of(text), 0, 0}});
         EXPECT_EQ(r.esp_change, 0) << c.what;
@@ -130,7 +113,7 @@ TEST(LibraryStdcall, CalleesLeaveTheStackBalanced) {
     auto typed_get_hash = reinterpret_cast<decltype(&get_hash)>(get_hash_address);
     auto typed_get_id = reinterpret_cast<decltype(&get_id)>(get_id_address);
     char text[129];
-    EXPECT_NE(typed_get_hash(path.c_str(), text), 0);
+    EXPECT_NE(typed_get_hash(paths.path.c_str(), text), 0);
     char first_again[37], second_again[37];
     typed_get_id("abc", 3, first_again, second_again);
     EXPECT_STREQ(first_again, first);

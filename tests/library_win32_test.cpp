@@ -108,9 +108,7 @@ TEST_F(LibraryGetHashW, NamesInAnyScriptReachTheirOwnFile) {
     temp_dir dir;
     const std::vector<named_file> files = read_named_files();
     ASSERT_EQ(files.size(), 9u);
-    std::vector<std::string> paths;
-    for (const named_file& f : files)
-        paths.push_back(dir.write_utf8(f.name, f.contents));
+    const std::vector<std::string> paths = dir.write_named_files(files);
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(text_by_utf16(utf8_path(paths[i]).wstring()), files[i].fingerprint)
             << files[i].name;

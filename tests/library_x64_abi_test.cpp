@@ -6,6 +6,7 @@
 // registers back as it found them.
 #include "quillcore.h"
 
+#include "library_support/file_hash_calls.h"
 #include "library_support/loader.h"
 #include "support/hex.h"
 #include "support/temp_dir.h"
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 using namespace testing_support;
@@ -176,14 +176,6 @@ void expect_preserved(const register_file& before, const register_file& after, c
 
 std::uint64_t word_of(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
-// get_hash or get_hash_w with a path of its kind.
-struct file_hash_call {
-    const char* what;
-    const void* function;
-    const void* path;
-    bool readable;
-};
-
 } // namespace
 
 TEST(LibraryX64, CalleesKeepThePreservedRegisters) {
@@ -200,17 +192,8 @@ TEST(LibraryX64, CalleesKeepThePreservedRegisters) {
     temp_dir dir;
     // Long enough that the block function (vector registers on AVX2
     // machines) runs many times.
-    const std::string path = dir.write("data", bytes(100000, 'q'));
-    const std::string missing = dir.file("missing");
-    const std::wstring wide_path = std::filesystem::path(path).wstring();
-    const std::wstring wide_missing = std::filesystem::path(missing).wstring();
-    const file_hash_call calls[] = {
-        {"get_hash", get_hash_address, path.c_str(), true},
-        {"get_hash, missing file", get_hash_address, missing.c_str(), false},
-        {"get_hash_w", get_hash_w_address, wide_path.c_str(), true},
-        {"get_hash_w, missing file", get_hash_w_address, wide_missing.c_str(), false},
-    };
-    for (const file_hash_call& c : calls) {
+    const file_hash_paths paths{dir.write("data", bytes(100000, 'q')), dir.file("missing")};
+    for (const file_hash_call& c : file_hash_calls(paths, get_hash_address, get_hash_w_address)) {
         char text[129];
         checked_call call{c.function, {word_of(c.path), word_of(text), 0, 0}, marked};
         checked_result result{};

@@ -4,13 +4,12 @@ Reads a Windows program's application manifest back from the built file (the
 one resource of type 24, RT_MANIFEST, with id 1) and checks it: it parses as
 XML; the program runs as its invoker (requestedExecutionLevel asInvoker, no
 UI access); it names Windows 7, 8, 8.1 and 10/11 as supported; it is long-path
-aware; and it sets no activeCodePage. Run with Debian's /usr/bin/python3,
-which has pefile.
+aware; and it sets no activeCodePage.
 """
 import sys
 import xml.etree.ElementTree as ElementTree
 
-import pefile
+from pe_checks import expecter, report, with_resources
 
 RT_MANIFEST = 24
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
@@ -43,23 +42,14 @@ def manifests_of(pe):
 
 def main():
     path = sys.argv[1]
-    pe = pefile.PE(path, fast_load=True)
-    pe.parse_data_directories(
-        directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    pe = with_resources(path)
     failures = []
-
-    def expect(what, expected, actual):
-        if expected != actual:
-            failures.append(f"{what}: expected {expected!r}, got {actual!r}")
-        else:
-            print(f"ok: {what}")
+    expect = expecter(failures)
 
     manifests = manifests_of(pe)
     expect("one manifest, id 1", [1], [resource_id for resource_id, _ in manifests])
     if len(manifests) != 1:
-        for failure in failures:
-            print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
+        return report(failures)
     try:
         root = ElementTree.fromstring(manifests[0][1])
     except ElementTree.ParseError as error:
@@ -81,9 +71,7 @@ def main():
     expect("no activeCodePage", [],
            [element.tag for element in root.iter() if element.tag.endswith("}activeCodePage")])
 
-    for failure in failures:
-        print(f"FAILED: {failure}", file=sys.stderr)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

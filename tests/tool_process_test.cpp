@@ -40,13 +40,11 @@ TEST(ToolProcess, PrintsTheSharedCasesAsOneLine) {
 }
 
 TEST(ToolProcess, NamesInAnyScriptReachTheirOwnFile) {
-    // All the files first: the fullwidth name must not find the ASCII one.
+    // Every file is there at once: the fullwidth name must not find the ASCII one.
     temp_dir dir;
     const std::vector<named_file> files = read_named_files();
     ASSERT_EQ(files.size(), 9u);
-    std::vector<std::string> paths;
-    for (const named_file& f : files)
-        paths.push_back(dir.write_utf8(f.name, f.contents));
+    const std::vector<std::string> paths = dir.write_named_files(files);
     for (std::size_t i = 0; i < files.size(); ++i)
         expect_line(run_tool_unicode({paths[i]}), fingerprint_line(files[i].fingerprint),
                     files[i].name);

@@ -23,6 +23,15 @@ static void check(int ok, const char* what) {
     }
 }
 
+/* Writes "abc" to the file `f` opened for writing (null when it was not). */
+static void write_abc(FILE* f, const char* what) {
+    check(f != NULL, what);
+    if (f) {
+        fputs("abc", f);
+        fclose(f);
+    }
+}
+
 #ifdef _WIN32
 /* `path` (ASCII) with a Greek capital omega added, written with "abc" and
  * fingerprinted by that UTF-16 name. */
@@ -30,17 +39,11 @@ static void check_utf16_name(const char* path) {
     wchar_t name[300];
     char text[129];
     size_t n = 0;
-    FILE* f;
     for (; path[n] != '\0' && n < 290; ++n)
         name[n] = (wchar_t)(unsigned char)path[n];
     name[n++] = 0x03A9;
     name[n] = 0;
-    f = _wfopen(name, L"wb");
-    check(f != NULL, "writing the sample file by a UTF-16 name");
-    if (f) {
-        fputs("abc", f);
-        fclose(f);
-    }
+    write_abc(_wfopen(name, L"wb"), "writing the sample file by a UTF-16 name");
     check(get_hash_w(name, text) != 0, "get_hash_w succeeds");
     check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc by a UTF-16 name");
     _wremove(name);
@@ -51,12 +54,7 @@ int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "quillcore-c-caller.tmp";
     char text[129];
     char first[37], second[37];
-    FILE* f = fopen(path, "wb");
-    check(f != NULL, "writing the sample file");
-    if (f) {
-        fputs("abc", f);
-        fclose(f);
-    }
+    write_abc(fopen(path, "wb"), "writing the sample file");
 
     check(get_hash(path, text) != 0, "get_hash succeeds");
     check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc");

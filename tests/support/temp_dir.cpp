@@ -43,6 +43,13 @@ std::string temp_dir::write_utf8(const std::string& name, const bytes& content) 
     return utf8_text(file);
 }
 
+std::vector<std::string> temp_dir::write_named_files(const std::vector<named_file>& files) const {
+    std::vector<std::string> paths;
+    for (const named_file& f : files)
+        paths.push_back(write_utf8(f.name, f.contents));
+    return paths;
+}
+
 std::filesystem::path utf8_path(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }

@@ -4,9 +4,11 @@
 #define QUILL_TESTS_TEMP_DIR_H
 
 #include "support/hex.h"
+#include "support/vectors.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,6 +28,11 @@ struct temp_dir {
     // encoding (on Windows the file gets the name's UTF-16 form); returns the
     // path in UTF-8.
     std::string write_utf8(const std::string& name, const bytes& content) const;
+
+    // Writes every file of the names table, all before any is used (so that
+    // a name is tried beside its look-alikes); returns their paths in UTF-8,
+    // in the table's order.
+    std::vector<std::string> write_named_files(const std::vector<named_file>& files) const;
 };
 
 // A path given in UTF-8, and a path as UTF-8 text.
