@@ -1,9 +1,6 @@
-#include "file_fingerprint.h"
 #include "digest_chain.h"
-#include "file_open.h"
+#include "file_steps.h"
 #include "sha512.h"
-
-#include <cstring>
 
 namespace {
 
@@ -32,23 +29,7 @@ bool digest_stream(std::FILE* stream, unsigned char digest[64], const read_progr
 
 } // namespace
 
-int file_is_readable(const char* path) {
-    std::FILE* stream = open_for_reading(path);
-    if (!stream) return 0;
-    std::fclose(stream);
-    return 1;
-}
-
-char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading,
-                                     const read_progress* progress) {
-    std::memset(text, 0, 64);
-    if (!file_is_readable(path)) return nullptr;
-
-    // The file may have gone or been locked since the probe: that gives what
-    // a failed probe gives.
-    std::FILE* stream = open_reading(path);
-    if (!stream) return nullptr;
-
+char* fingerprint_stream(std::FILE* stream, char* text, const read_progress* progress) {
     unsigned char digest[64];
     if (!digest_stream(stream, digest, progress)) return nullptr;
     quill::rehash_digest(digest, quill::rehash_rounds);
@@ -59,13 +40,4 @@ char* compute_file_fingerprint_using(const char* path, char* text, open_function
     char* end = sha512_finish(&context, text, nullptr);
     quill::secure_wipe(digest, sizeof digest);
     return end;
-}
-
-char* compute_file_fingerprint_reporting(const char* path, char* text,
-                                         const read_progress* progress) {
-    return compute_file_fingerprint_using(path, text, open_for_reading, progress);
-}
-
-char* compute_file_fingerprint(const char* path, char* text) {
-    return compute_file_fingerprint_using(path, text, open_for_reading);
 }

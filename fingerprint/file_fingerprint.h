@@ -50,4 +50,16 @@ using open_function = std::FILE* (*)(const char* path);
 char* compute_file_fingerprint_using(const char* path, char* text, open_function open_reading,
                                      const read_progress* progress = nullptr);
 
+#ifdef _WIN32
+// file_is_readable, compute_file_fingerprint and
+// compute_file_fingerprint_reporting by a UTF-16 name, which reaches the file
+// whatever the ANSI code page holds, and past MAX_PATH characters through the
+// \\?\ form (long_path_win32.h). Such a long name takes 64 KiB more of the
+// stack while it is opened.
+int file_is_readable(const wchar_t* path);
+char* compute_file_fingerprint(const wchar_t* path, char* text);
+char* compute_file_fingerprint_reporting(const wchar_t* path, char* text,
+                                         const read_progress* progress);
+#endif
+
 #endif

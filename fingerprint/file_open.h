@@ -9,4 +9,11 @@
 // read and write sharing but not delete sharing.
 std::FILE* open_for_reading(const char* path);
 
+#ifdef _WIN32
+// The same open by a UTF-16 name (the same access and sharing). A name that
+// Windows would refuse for its length goes through its \\?\ form
+// (long_path_win32.h). In file_name_wide_win32.cpp.
+std::FILE* open_for_reading(const wchar_t* path);
+#endif
+
 #endif

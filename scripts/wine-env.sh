@@ -33,4 +33,8 @@ win64)
 esac
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
+# Wine takes the ANSI code page from the locale: C.UTF-8 gives 1252, that of
+# most Western machines, which the file-name tests expect, and keeps Unix file
+# names in UTF-8, whatever the locale of the shell that runs the tests.
+export LC_ALL=C.UTF-8
 unset _quill_root _quill_arch

@@ -17,6 +17,9 @@ if(WIN32)
     target_link_libraries(file_holder PRIVATE quill_warnings)
     quill_add_test(sharing_win32_test SOURCES sharing_win32_test.cpp
         LIBS quill_file_fingerprint LABELS "fingerprint")
+    # The names UTF-16 paths are opened by, long ones among them.
+    quill_add_test(long_path_win32_test SOURCES long_path_win32_test.cpp
+        LIBS quill_file_fingerprint LABELS "fingerprint")
     add_dependencies(sharing_win32_test file_holder)
     set_target_properties(file_holder sharing_win32_test PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # library_exports.sh win32|win64 <quillcore.dll> <objdump>
 # library_exports.sh native <libquillcore.so> <nm>
-# Checks the library's export table: on Windows exactly get_id at ordinal 1 and
-# get_hash at ordinal 2 (base 1) under their plain names, imports from
-# KERNEL32.dll and msvcrt.dll only, and an image for the target's machine (a
-# 32-bit i386 PE32, or an x86-64 PE32+); natively exactly the two functions
-# defined.
+# Checks the library's export table: on Windows exactly get_id at ordinal 1,
+# get_hash at ordinal 2 and get_hash_w at ordinal 3 (base 1) under their plain
+# names, imports from KERNEL32.dll and msvcrt.dll only, and an image for the
+# target's machine (a 32-bit i386 PE32, or an x86-64 PE32+); natively exactly
+# get_hash and get_id defined.
 set -euo pipefail
 mode=$1 file=$2 tool=$3
 failures=0
@@ -37,8 +37,8 @@ win32 | win64)
     ordinals=$(sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] +base\[ *\([0-9]*\)\].*Export RVA.*/\1 \2/p' <<<"$private")
     names=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *\([0-9]*\)\] \([^ ]*\)$/\1 \2/p' <<<"$private")
     table=$(join <(sort <<<"$ordinals") <(sort <<<"$names") | awk '{print $2, $3}' | sort -n | paste -sd, -)
-    expect "export table (ordinal name)" "1 get_id,2 get_hash" "$table"
-    expect "export address entries" "2" "$(grep -c . <<<"$ordinals")"
+    expect "export table (ordinal name)" "1 get_id,2 get_hash,3 get_hash_w" "$table"
+    expect "export address entries" "3" "$(grep -c . <<<"$ordinals")"
     imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$private" | sort | paste -sd, -)
     expect "imported modules" "KERNEL32.dll,msvcrt.dll" "$imports"
     ;;

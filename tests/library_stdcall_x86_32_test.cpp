@@ -2,6 +2,7 @@
 // stack pointer itself.
 #include "quillcore.h"
 
+#include "library_support/file_hash_calls.h"
 #include "library_support/loader.h"
 #include "support/temp_dir.h"
 
@@ -79,24 +80,24 @@ TEST(LibraryStdcall, CalleesLeaveTheStackBalanced) {
     loaded_library library(QUILLCORE_PATH);
     ASSERT_NE(library.handle, nullptr) << last_load_error();
     const void* get_hash_address = find_export(library.handle, "get_hash");
+    const void* get_hash_w_address = find_export(library.handle, "get_hash_w");
     const void* get_id_address = find_export(library.handle, "get_id");
     ASSERT_NE(get_hash_address, nullptr);
+    ASSERT_NE(get_hash_w_address, nullptr);
     ASSERT_NE(get_id_address, nullptr);
 
     temp_dir dir;
-    const std::string path = dir.write("abc", {'a', 'b', 'c'});
-    const std::string missing = dir.file("missing");
-    for (const std::string* p : {&path, &missing}) {
+    const file_hash_paths paths{dir.write("abc", {'a', 'b', 'c'}), dir.file("missing")};
+    for (const file_hash_call& c : file_hash_calls(paths, get_hash_address, get_hash_w_address)) {
         char text[129];
-        const raw_result r =
-            call_with_two({get_hash_address, {word_of(p->c_str()), word_of(text), 0, 0}});
-        EXPECT_EQ(r.esp_change, 0) << *p;
-        if (p == &path) {
-            EXPECT_EQ(r.eax, word_of(text + 128));
-            EXPECT_EQ(std::strlen(text), 128u);
+        const raw_result r = call_with_two({c.function, {word_of(c.path), word_of(text), 0, 0}});
+        EXPECT_EQ(r.esp_change, 0) << c.what;
+        if (c.readable) {
+            EXPECT_EQ(r.eax, word_of(text + 128)) << c.what;
+            EXPECT_EQ(std::strlen(text), 128u) << c.what;
         } else {
-            EXPECT_EQ(r.eax, 0u);
-            EXPECT_EQ(text[0], '\0');
+            EXPECT_EQ(r.eax, 0u) << c.what;
+            EXPECT_EQ(text[0], '\0') << c.what;
         }
     }
 
@@ -112,7 +113,7 @@ TEST(LibraryStdcall, CalleesLeaveTheStackBalanced) {
     auto typed_get_hash = reinterpret_cast<decltype(&get_hash)>(get_hash_address);
     auto typed_get_id = reinterpret_cast<decltype(&get_id)>(get_id_address);
     char text[129];
-    EXPECT_NE(typed_get_hash(path.c_str(), text), 0);
+    EXPECT_NE(typed_get_hash(paths.path.c_str(), text), 0);
     char first_again[37], second_again[37];
     typed_get_id("abc", 3, first_again, second_again);
     EXPECT_STREQ(first_again, first);

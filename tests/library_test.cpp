@@ -65,9 +65,10 @@ TEST(LibraryLoading, ExportsThePlainNamesOnly) {
     ASSERT_NE(library.handle, nullptr) << last_load_error();
     EXPECT_NE(find_export(library.handle, "get_hash"), nullptr);
     EXPECT_NE(find_export(library.handle, "get_id"), nullptr);
-    for (const char* decorated : {"get_hash@8", "_get_hash", "_get_hash@8", "get_id@16", "_get_id",
-                                  "_get_id@16", "GET_HASH", "compute_file_fingerprint",
-                                  "derive_id_pair", "file_is_readable", "sha512_init"})
+    for (const char* decorated :
+         {"get_hash@8", "_get_hash", "_get_hash@8", "get_id@16", "_get_id", "_get_id@16",
+          "get_hash_w@8", "_get_hash_w", "_get_hash_w@8", "GET_HASH", "compute_file_fingerprint",
+          "derive_id_pair", "file_is_readable", "sha512_init"})
         EXPECT_EQ(find_export(library.handle, decorated), nullptr) << decorated;
 }
 

@@ -6,6 +6,7 @@
 // registers back as it found them.
 #include "quillcore.h"
 
+#include "library_support/file_hash_calls.h"
 #include "library_support/loader.h"
 #include "support/hex.h"
 #include "support/temp_dir.h"
@@ -181,28 +182,29 @@ TEST(LibraryX64, CalleesKeepThePreservedRegisters) {
     loaded_library library(QUILLCORE_PATH);
     ASSERT_NE(library.handle, nullptr) << last_load_error();
     const void* get_hash_address = find_export(library.handle, "get_hash");
+    const void* get_hash_w_address = find_export(library.handle, "get_hash_w");
     const void* get_id_address = find_export(library.handle, "get_id");
     ASSERT_NE(get_hash_address, nullptr);
+    ASSERT_NE(get_hash_w_address, nullptr);
     ASSERT_NE(get_id_address, nullptr);
     const register_file marked = marked_registers();
 
     temp_dir dir;
     // Long enough that the block function (vector registers on AVX2
     // machines) runs many times.
-    const std::string path = dir.write("data", bytes(100000, 'q'));
-    const std::string missing = dir.file("missing");
-    for (const std::string* p : {&path, &missing}) {
+    const file_hash_paths paths{dir.write("data", bytes(100000, 'q')), dir.file("missing")};
+    for (const file_hash_call& c : file_hash_calls(paths, get_hash_address, get_hash_w_address)) {
         char text[129];
-        checked_call call{get_hash_address, {word_of(p->c_str()), word_of(text), 0, 0}, marked};
+        checked_call call{c.function, {word_of(c.path), word_of(text), 0, 0}, marked};
         checked_result result{};
         quill_checked_x64_call(&call, &result);
-        expect_preserved(marked, result.after, p->c_str());
-        if (p == &path) {
-            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 1);
-            EXPECT_EQ(std::strlen(text), 128u);
+        expect_preserved(marked, result.after, c.what);
+        if (c.readable) {
+            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 1) << c.what;
+            EXPECT_EQ(std::strlen(text), 128u) << c.what;
         } else {
-            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 0);
-            EXPECT_EQ(text[0], '\0');
+            EXPECT_EQ(static_cast<std::int32_t>(result.rax), 0) << c.what;
+            EXPECT_EQ(text[0], '\0') << c.what;
         }
     }
 

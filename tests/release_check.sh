@@ -6,8 +6,9 @@
 #   exactly the files scripts/release-contents.sh lists; its quillsum.exe
 #   prints the table's fingerprints under Wine; a Microsoft-ABI caller
 #   linked against its quillcore.lib and mingw-w64 callers linked against
-#   each of its import libraries print the right fingerprint and ids with
-#   its quillcore.dll;
+#   each of its import libraries print the right fingerprint (get_hash and
+#   get_hash_w) and ids with its quillcore.dll; quillsum.exe and get_hash_w
+#   reach every file of the names table (tests/vectors/file_names.tsv);
 # - the three Debian packages: lintian finds no errors, each holds its own
 #   files (the tool's manual page among them), and unpacked (dpkg-deb -x) the
 #   tool prints the fingerprints, the library has its SONAME, and a
@@ -60,14 +61,23 @@ while IFS=$'\t' read -r name length hex pattern fingerprint d11 _; do
 done < <(tail -n +2 tests/vectors/chain12.tsv) >"$cases"
 [ "$(wc -l <"$cases")" -ge 3 ] || { echo "release_check: too few table cases" >&2; exit 1; }
 
-# write_case_files <folder>: one file per case, named after it.
+# The names table: "name<TAB>hex<TAB>fingerprint", the contents of each name
+# the table case it names.
+names=$work/names.tsv
+while IFS=$'\t' read -r name case_name _; do
+    awk -F'\t' -v name="$name" -v c="$case_name" '$1 == c { print name "\t" $2 "\t" $3 }' "$cases"
+done < <(tail -n +2 tests/vectors/file_names.tsv) >"$names"
+[ "$(wc -l <"$names")" -ge 9 ] || { echo "release_check: too few names" >&2; exit 1; }
+
+# write_case_files <folder> [<table>]: one file per case (default: the
+# table's cases), named after it.
 write_case_files() {
     local name hex
     while IFS=$'\t' read -r name hex _; do
         # The format is the bytes as \xHH escapes.
         # shellcheck disable=SC2059,SC2001
         printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$1/$name"
-    done <"$cases"
+    done <"${2:-$cases}"
 }
 
 check_zip() { # check_zip <win32|win64>
@@ -100,10 +110,23 @@ check_zip() { # check_zip <win32|win64>
         [ "$output" = "$fingerprint" ] || { fail "$name: quillsum.exe $case_name printed '$output'"; bad=1; }
         output=$(cd "$top" && "${wine[@]}" msvc_caller.exe "$case_name" "$hex") ||
             { fail "$name: msvc_caller.exe $case_name failed"; bad=1; }
-        [ "$output" = "1 $fingerprint"$'\n'"$first $second" ] ||
+        [ "$output" = "1 $fingerprint"$'\n'"1 $fingerprint"$'\n'"$first $second" ] ||
             { fail "$name: msvc_caller.exe $case_name printed '$output'"; bad=1; }
     done <"$cases"
     [ $bad = 1 ] || ok "$name: quillsum.exe and the MSVC-ABI caller give the table's fingerprints and ids ($(wc -l <"$cases") cases)"
+
+    # Names in any script, each with its own contents: the fullwidth one must
+    # not reach the ASCII one beside it. The second line is get_hash_w's.
+    mkdir "$top/names"
+    write_case_files "$top/names" "$names"
+    bad=0
+    while IFS=$'\t' read -r case_name hex fingerprint; do
+        output=$(cd "$top/names" && setsid -w "${wine[@]}" ../quillsum.exe "$case_name" </dev/null | tr -d '\r') || true
+        [ "$output" = "$fingerprint" ] || { fail "$name: quillsum.exe $case_name printed '$output'"; bad=1; }
+        output=$(cd "$top/names" && "${wine[@]}" ../msvc_caller.exe "$case_name" "$hex" | sed -n 2p) || true
+        [ "$output" = "1 $fingerprint" ] || { fail "$name: get_hash_w($case_name) gave '$output'"; bad=1; }
+    done <"$names"
+    [ $bad = 1 ] || ok "$name: quillsum.exe and get_hash_w reach every file of the names table ($(wc -l <"$names") names)"
     local abc
     abc=$(awk -F'\t' '$1 == "abc" { print $3 }' "$cases")
     for caller in c_caller_gnu c_caller_ms; do

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace testing_support;
 
@@ -76,10 +77,14 @@ void stop_holder(holder& h) {
     }
 }
 
-std::string fingerprint_text(const std::string& path, bool& ok) {
+// The fingerprint by the narrow name or by its UTF-16 form: both opens must
+// share alike.
+std::string fingerprint_text(const std::string& path, bool utf16, bool& ok) {
     char text[200];
     std::memset(text, 0x5A, sizeof text);
-    ok = compute_file_fingerprint(path.c_str(), text) == text + 128;
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    ok = (utf16 ? compute_file_fingerprint(wide.c_str(), text)
+                : compute_file_fingerprint(path.c_str(), text)) == text + 128;
     if (!ok) {
         for (int i = 0; i < 64; ++i)
             if (text[i] != 0) return "first 64 bytes not zero";
@@ -100,11 +105,17 @@ TEST(SharingWin32, HeldWithoutReadSharingOrWithDeleteAccessIsUnreadable) {
         const std::string path = dir.write("held", pattern251(1000));
         holder h = start_holder(mode, path);
         ASSERT_TRUE(h.ready) << mode << ": " << h.why;
-        bool ok = true;
-        EXPECT_EQ(fingerprint_text(path, ok), "") << mode;
-        EXPECT_FALSE(ok) << mode;
+        for (bool utf16 : {false, true}) {
+            bool ok = true;
+            EXPECT_EQ(fingerprint_text(path, utf16, ok), "") << mode << " utf16 " << utf16;
+            EXPECT_FALSE(ok) << mode << " utf16 " << utf16;
+        }
         stop_holder(h);
-        EXPECT_EQ(fingerprint_text(path, ok), to_hex(iterate(pattern251(1000), 12))) << mode;
+        for (bool utf16 : {false, true}) {
+            bool ok = false;
+            EXPECT_EQ(fingerprint_text(path, utf16, ok), to_hex(iterate(pattern251(1000), 12)))
+                << mode << " utf16 " << utf16;
+        }
     }
 }
 
@@ -116,8 +127,10 @@ TEST(SharingWin32, HeldByAWriterThatSharesIsReadAsItStands) {
     bytes expected = pattern251(1000);
     for (char c : std::string("more"))
         expected.push_back(static_cast<unsigned char>(c));
-    bool ok = false;
-    EXPECT_EQ(fingerprint_text(path, ok), to_hex(iterate(expected, 12)));
-    EXPECT_TRUE(ok);
+    for (bool utf16 : {false, true}) {
+        bool ok = false;
+        EXPECT_EQ(fingerprint_text(path, utf16, ok), to_hex(iterate(expected, 12))) << utf16;
+        EXPECT_TRUE(ok) << utf16;
+    }
     stop_holder(h);
 }

@@ -16,10 +16,8 @@ using namespace tool_testing;
 namespace {
 
 #ifdef _WIN32
-constexpr bool long_paths_must_open = false; // MAX_PATH may refuse them
 constexpr const char* null_device = "NUL";
 #else
-constexpr bool long_paths_must_open = true;
 constexpr const char* null_device = "/dev/null";
 #endif
 
@@ -51,7 +49,9 @@ TEST(ToolBadInput, VeryLongMissingPathsGiveAnEmptyLine) {
     }
 }
 
-TEST(ToolBadInput, LongPathToARealFileGivesItsFingerprintOrNothing) {
+// On Windows the tool opens such a name through its \\?\ form, which the real
+// system needs and Wine takes as well.
+TEST(ToolBadInput, LongPathToARealFileGivesItsFingerprint) {
     temp_dir dir;
     std::filesystem::path deep = dir.path;
     for (int i = 0; i < 6; ++i)
@@ -62,13 +62,11 @@ TEST(ToolBadInput, LongPathToARealFileGivesItsFingerprintOrNothing) {
     const bytes content = pattern251(3000);
     const std::string path =
         dir.write((deep / "file").lexically_relative(dir.path).string(), content);
-    ASSERT_GT(path.size(), 260u);
+    ASSERT_GT(path.size(), 300u);
 
     const tool_run run = run_tool({path});
     expect_status_and_line(run, "long path");
-    if (long_paths_must_open || run.output != line_end()) {
-        EXPECT_EQ(run.output, line_of(content));
-    }
+    EXPECT_EQ(run.output, line_of(content));
 }
 
 TEST(ToolBadInput, NonAsciiBytesInThePathReachTheFile) {

@@ -1,4 +1,5 @@
-// The tool's own splitting of a Windows command line, on both targets.
+// The tool's own splitting of a Windows command line, on every target, for
+// narrow text and for wide text (UTF-16 on Windows) alike.
 #include "command_line.h"
 #include "tool_support/run_tool.h"
 
@@ -7,11 +8,22 @@
 namespace {
 
 using args = std::vector<std::string>;
+using wide_args = std::vector<std::wstring>;
 
 struct split_case {
-    const char* line;
+    std::string_view line;
     args expected;
 };
+
+// ASCII text as wide text, character by character.
+std::wstring widened(std::string_view text) { return std::wstring(text.begin(), text.end()); }
+
+wide_args widened(const args& narrow) {
+    wide_args out;
+    for (const std::string& a : narrow)
+        out.push_back(widened(a));
+    return out;
+}
 
 } // namespace
 
@@ -48,8 +60,31 @@ TEST(CommandLine, SplitsByTheToolsRules) {
         {"*", {"*"}},
         {"*.txt ?.bin", {"*.txt", "?.bin"}},
     };
-    for (const split_case& c : cases)
+    for (const split_case& c : cases) {
         EXPECT_EQ(split_command_line(c.line), c.expected) << "[" << c.line << "]";
+        EXPECT_EQ(split_command_line(std::wstring_view(widened(c.line))), widened(c.expected))
+            << "wide [" << c.line << "]";
+    }
+}
+
+TEST(CommandLine, OnlyAsciiBlanksQuotesAndBackslashesTakePartInWideText) {
+    // What a code page's best fit would turn into a quote, a backslash or a
+    // blank stays itself here; a surrogate pair passes through whole.
+    const std::pair<std::wstring_view, wide_args> cases[] = {
+        {L"say\xFF02hi\xFF02.txt", {L"say\xFF02hi\xFF02.txt"}},
+        {L"\"a \xFF02 b\" c", {L"a \xFF02 b", L"c"}},
+        {L"dir\xFF3C\"x\"", {L"dir\xFF3Cx"}},
+        {L"a\x3000"
+         L"b\xA0"
+         L"c",
+         {L"a\x3000"
+          L"b\xA0"
+          L"c"}}, // other spaces
+        {L"\xD83D\xDE00.txt \"\xD83D\xDE00 x\"", {L"\xD83D\xDE00.txt", L"\xD83D\xDE00 x"}},
+        {L"\x03A9\x03BC\x03AD\x03B3\x03B1.txt", {L"\x03A9\x03BC\x03AD\x03B3\x03B1.txt"}},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(split_command_line(line), expected);
 }
 
 TEST(CommandLine, SkipsTheProgramsOwnName) {
@@ -64,8 +99,11 @@ TEST(CommandLine, SkipsTheProgramsOwnName) {
         {"C:\\dir\\quillsum.exe\t\"x\"", "\"x\""},
         {"", ""},
     };
-    for (const auto& [line, rest] : cases)
-        EXPECT_EQ(skip_program_name(line), rest) << "[" << line << "]";
+    for (const auto& [line, rest] : cases) {
+        EXPECT_EQ(skip_program_name(std::string_view(line)), rest) << "[" << line << "]";
+        EXPECT_EQ(skip_program_name(std::wstring_view(widened(line))), widened(rest))
+            << "wide [" << line << "]";
+    }
 }
 
 TEST(CommandLine, QuotedArgumentsSplitBackUnchanged) {
@@ -73,10 +111,10 @@ TEST(CommandLine, QuotedArgumentsSplitBackUnchanged) {
     const args originals = {"plain",      "with blank", "tab\tin",    "",    "q\"uote", "end\\",
                             "dir with\\", "a\\\"b",     "\\\\srv\\x", "* ?", "x\\ y"};
     for (const std::string& a : originals)
-        EXPECT_EQ(split_command_line(tool_testing::quote_argument(a)), args{a})
+        EXPECT_EQ(split_command_line(std::string_view(tool_testing::quote_argument(a))), args{a})
             << "[" << a << "] written as [" << tool_testing::quote_argument(a) << "]";
     std::string line;
     for (const std::string& a : originals)
         line += tool_testing::quote_argument(a) + " ";
-    EXPECT_EQ(split_command_line(line), originals);
+    EXPECT_EQ(split_command_line(std::string_view(line)), originals);
 }

@@ -39,6 +39,17 @@ TEST(ToolProcess, PrintsTheSharedCasesAsOneLine) {
     }
 }
 
+TEST(ToolProcess, NamesInAnyScriptReachTheirOwnFile) {
+    // Every file is there at once: the fullwidth name must not find the ASCII one.
+    temp_dir dir;
+    const std::vector<named_file> files = read_named_files();
+    ASSERT_EQ(files.size(), 9u);
+    const std::vector<std::string> paths = dir.write_named_files(files);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        expect_line(run_tool_unicode({paths[i]}), fingerprint_line(files[i].fingerprint),
+                    files[i].name);
+}
+
 TEST(ToolProcess, UnreadablePathsGiveAnEmptyLine) {
     temp_dir dir;
     expect_line(run_tool({dir.file("missing.txt")}), line_end(), "missing file");

@@ -4,6 +4,7 @@
 #include "tool_support/run_tool.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 using namespace testing_support;
 using namespace tool_testing;
@@ -44,6 +45,12 @@ TEST(ToolCommandLine, SplitsTheRawCommandLine) {
         EXPECT_EQ(run.status, 1) << c.tail;
         EXPECT_EQ(run.output, c.output) << c.tail;
     }
+}
+
+TEST(ToolCommandLine, TestsRunUnderAWesternCodePage) {
+    // The names tests stand for most Western machines, where the ANSI code
+    // page is 1252 (Wine takes it from the locale, C.UTF-8 here).
+    EXPECT_EQ(GetACP(), 1252u);
 }
 
 TEST(ToolCommandLine, NothingAfterTheNameIsNoArgument) {

@@ -10,7 +10,7 @@ description. Run with Debian's /usr/bin/python3, which has pefile.
 import os
 import sys
 
-import pefile
+from pe_checks import expecter, report, with_resources
 
 # The fixed part's file type, as winver.h defines it.
 VFT_APP = 1
@@ -38,16 +38,9 @@ def strings_of(pe):
 
 def main():
     path, version, product, copyright_text = sys.argv[1:5]
-    pe = pefile.PE(path, fast_load=True)
-    pe.parse_data_directories(
-        directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    pe = with_resources(path)
     failures = []
-
-    def expect(what, expected, actual):
-        if expected != actual:
-            failures.append(f"{what}: expected {expected!r}, got {actual!r}")
-        else:
-            print(f"ok: {what}")
+    expect = expecter(failures)
 
     fixed_list = getattr(pe, "VS_FIXEDFILEINFO", None)
     if not fixed_list:
@@ -69,9 +62,7 @@ def main():
     expect("OriginalFilename", os.path.basename(path), strings.get("OriginalFilename"))
     expect("FileDescription present", True, bool(strings.get("FileDescription", "").strip()))
 
-    for failure in failures:
-        print(f"FAILED: {failure}", file=sys.stderr)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,18 @@
-// Splitting a Windows command line (one narrow string) into arguments. The C
-// runtime's own splitting treats backslashes before quotes differently and may
-// expand wildcards, so the tool splits the string itself with these rules:
+// Splitting a Windows command line into arguments, for one text type or the
+// other: the process's UTF-16 command line (the tool's own) or narrow text.
+// The C runtime's own splitting treats backslashes before quotes differently
+// and may expand wildcards, so the tool splits the line itself with these
+// rules:
 // - blanks and tabs outside double quotes separate arguments;
 // - double quotes group text and are removed; a quoted stretch joins any
 //   unquoted text next to it into one argument, and "" alone is an empty one;
 // - a backslash followed by a double quote is a literal double quote, inside
 //   or outside quotes; every other backslash is an ordinary character;
 // - "*" and "?" are ordinary characters.
+// Only the ASCII blank, tab, quote and backslash take part: every other code
+// unit (a fullwidth quotation mark, half of a surrogate pair) is ordinary.
+//
+// Templates, so that a program carries only the text type it splits.
 #ifndef QUILL_TOOL_COMMAND_LINE_H
 #define QUILL_TOOL_COMMAND_LINE_H
 
@@ -14,14 +20,71 @@
 #include <string_view>
 #include <vector>
 
+namespace command_line_detail {
+
+template <typename Char> bool is_separator(Char c) { return c == Char(' ') || c == Char('\t'); }
+
+template <typename Char>
+std::basic_string_view<Char> skip_separators(std::basic_string_view<Char> text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_separator(text[i]))
+        ++i;
+    return text.substr(i);
+}
+
+template <typename Char> bool escaped_quote_at(std::basic_string_view<Char> text, std::size_t i) {
+    return text[i] == Char('\\') && i + 1 < text.size() && text[i + 1] == Char('"');
+}
+
+} // namespace command_line_detail
+
 // The text after the program's own name and the blanks and tabs that follow
 // it. The name ends at the first blank or tab outside double quotes; its
 // quotes only group (a path cannot hold a quote, so a backslash never
 // escapes one there), which covers both `"C:\Program Files\q.exe" x` and
 // `q.exe x`.
-std::string_view skip_program_name(std::string_view command_line);
+template <typename Char>
+std::basic_string_view<Char> skip_program_name(std::basic_string_view<Char> command_line) {
+    bool quoted = false;
+    std::size_t i = 0;
+    for (; i < command_line.size(); ++i) {
+        if (command_line[i] == Char('"'))
+            quoted = !quoted;
+        else if (!quoted && command_line_detail::is_separator(command_line[i]))
+            break;
+    }
+    return command_line_detail::skip_separators(command_line.substr(i));
+}
 
 // The arguments in `arguments` (a command line without the program's name).
-std::vector<std::string> split_command_line(std::string_view arguments);
+template <typename Char>
+std::vector<std::basic_string<Char>> split_command_line(std::basic_string_view<Char> arguments) {
+    std::vector<std::basic_string<Char>> out;
+    std::basic_string<Char> current;
+    // An argument exists once any of its characters or quotes has been seen,
+    // so that "" gives an empty argument rather than none.
+    bool in_argument = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const Char c = arguments[i];
+        if (!quoted && command_line_detail::is_separator(c)) {
+            if (in_argument) out.push_back(current);
+            current.clear();
+            in_argument = false;
+            continue;
+        }
+        in_argument = true;
+        if (command_line_detail::escaped_quote_at(arguments, i)) {
+            current += Char('"');
+            ++i;
+        } else if (c == Char('"')) {
+            quoted = !quoted;
+        } else {
+            current += c;
+        }
+    }
+    if (in_argument) out.push_back(current);
+    return out;
+}
 
 #endif

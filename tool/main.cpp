@@ -11,7 +11,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    const std::vector<program_argument> arguments = program_arguments(argc, argv);
     if (arguments.empty()) return 1;
     const key_input keys = open_key_input();
     char text[fingerprint_text_size];

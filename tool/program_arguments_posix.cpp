@@ -1,7 +1,7 @@
 #include "program_arguments.h"
 
-std::vector<std::string> program_arguments(int argc, char** argv) {
-    std::vector<std::string> out;
+std::vector<program_argument> program_arguments(int argc, char** argv) {
+    std::vector<program_argument> out;
     for (int i = 1; i < argc; ++i)
         out.emplace_back(argv[i]);
     return out;

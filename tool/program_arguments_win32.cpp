@@ -9,6 +9,8 @@ extern "C" {
 int _dowildcard = 0;
 }
 
-std::vector<std::string> program_arguments(int, char**) {
-    return split_command_line(skip_program_name(GetCommandLineA()));
+// The UTF-16 line holds every name as typed; the narrow one would carry only
+// what the ANSI code page can, with look-alikes in place of the rest.
+std::vector<program_argument> program_arguments(int, char**) {
+    return split_command_line(skip_program_name(std::wstring_view(GetCommandLineW())));
 }

@@ -2,16 +2,16 @@
  * programs, in C or C++.
  *
  * Windows: quillcore.dll, 32-bit or 64-bit (a caller loads the one built for
- * its own kind), exports get_id (ordinal 1) and get_hash (ordinal 2) by plain
- * name; on 32-bit both are __stdcall, on 64-bit Windows has one calling
- * convention. Link with quillcore.lib (Microsoft format: MSVC, lld-link,
- * mingw-w64) or libquillcore.dll.a (mingw-w64), or load the DLL and resolve
- * either name or ordinal. Elsewhere: libquillcore.so.1 with the same two
- * functions.
+ * its own kind), exports get_id (ordinal 1), get_hash (ordinal 2) and
+ * get_hash_w (ordinal 3) by plain name; on 32-bit all are __stdcall, on 64-bit
+ * Windows has one calling convention. Link with quillcore.lib (Microsoft
+ * format: MSVC, lld-link, mingw-w64) or libquillcore.dll.a (mingw-w64), or
+ * load the DLL and resolve any name or ordinal. Elsewhere: libquillcore.so.1
+ * with get_hash and get_id (file names there are bytes: get_hash takes any).
  *
- * Both functions are re-entrant and may be called from any number of threads
+ * The functions are re-entrant and may be called from any number of threads
  * at once. They keep no state between calls and no pointer to any argument;
- * every buffer stays the caller's. Nothing needs setting up first. Neither
+ * every buffer stays the caller's. Nothing needs setting up first. None
  * checks its pointers: a null or too-small buffer breaks the contract. */
 #ifndef QUILLCORE_H
 #define QUILLCORE_H
@@ -19,6 +19,9 @@
 #include "quillcore_export.h"
 
 #include <stdint.h>
+#ifdef _WIN32
+#include <stddef.h> /* wchar_t, in C */
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -28,6 +31,9 @@ extern "C" {
  * path, used as given) into `text`, which must hold at least 129 bytes: 128
  * lower-case hex characters of D12 and a NUL, where D1 is SHA-512 of the
  * file's bytes and D(k+1) is SHA-512 of the 64 bytes of Dk.
+ *
+ * On Windows the C runtime reads `path` in the ANSI code page, so a name with
+ * characters outside that page cannot be given here: use get_hash_w.
  *
  * Returns non-zero exactly when the text was written. On 32-bit builds the
  * value is the address of the text's NUL (text + 128); on 64-bit builds, where
@@ -44,6 +50,17 @@ extern "C" {
  * buffer, up to 2 KiB of hashing work and, on the first call in a process,
  * whatever the system's loader takes to bind the C runtime's functions. */
 QUILLCORE_EXPORT int32_t QUILLCORE_CALL get_hash(const char* path, char* text);
+
+#ifdef _WIN32
+/* Windows only: get_hash for a NUL-terminated UTF-16 path, which can name
+ * any file whatever the ANSI code page. The same text, the same result, the
+ * same failures, and the same access and sharing when the file is opened.
+ * A path whose full form runs to 260 characters or more is opened through
+ * its \\?\ form, made from the full path as Windows itself makes it; a path
+ * already in the \\?\ or \\.\ form is used as given. While such a long path
+ * is opened, the call takes 64 KiB more of the stack. */
+QUILLCORE_EXPORT int32_t QUILLCORE_CALL get_hash_w(const wchar_t* path, char* text);
+#endif
 
 /* Writes an identifier pair derived from the `length` bytes at `data` (only
  * read) into `first` and `second`, at least 37 bytes each: 36 characters in

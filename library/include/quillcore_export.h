@@ -4,7 +4,8 @@
 #define QUILLCORE_EXPORT_H
 
 /* __stdcall on 32-bit Windows: the callee removes its arguments (8 bytes for
- * get_hash, 16 for get_id). Other targets have one convention, so it is empty. */
+ * get_hash and get_hash_w, 16 for get_id). Other targets have one convention,
+ * so it is empty. */
 #if defined(_WIN32) && !defined(_WIN64)
 #define QUILLCORE_CALL __stdcall
 #else

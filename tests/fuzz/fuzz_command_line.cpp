@@ -1,5 +1,5 @@
-// The Windows command-line splitter: no crash on any string, and the
-// invariants its rules promise.
+// The Windows command-line splitter: no crash on any string, the invariants
+// its rules promise, and the same splitting of narrow and wide text.
 #include "command_line.h"
 
 #include <cstdint>
@@ -30,6 +30,14 @@ std::vector<std::string> words(std::string_view s) {
     return out;
 }
 
+// Each byte as one wide character: the splitting must not change.
+std::wstring widened(std::string_view s) {
+    std::wstring out;
+    for (char c : s)
+        out += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,5 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The program's name is skipped, and what is left is the input's tail.
     const std::string_view rest = skip_program_name(input);
     if (rest.size() > size || rest != input.substr(size - rest.size())) std::abort();
+
+    // Wide text splits exactly as narrow text does.
+    const std::wstring wide = widened(input);
+    const std::vector<std::wstring> wide_arguments = split_command_line(std::wstring_view(wide));
+    if (wide_arguments.size() != arguments.size()) std::abort();
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        if (wide_arguments[i] != widened(arguments[i])) std::abort();
+    if (skip_program_name(std::wstring_view(wide)) != widened(rest)) std::abort();
     return 0;
 }

@@ -96,4 +96,17 @@ std::vector<chain_case> read_chain_cases() {
     return out;
 }
 
+std::vector<named_file> read_named_files() {
+    const std::vector<chain_case> cases = read_chain_cases();
+    std::vector<named_file> out;
+    const std::vector<std::string> lines = read_lines(vectors_path("file_names.tsv"));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> c = split_tabs(lines[i]);
+        if (c.size() < 3) continue;
+        for (const chain_case& k : cases)
+            if (k.name == c[1]) out.push_back({c[0], k.message, k.fingerprint, c[2] == "yes"});
+    }
+    return out;
+}
+
 } // namespace testing_support

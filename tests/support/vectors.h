@@ -35,6 +35,17 @@ struct chain_case {
 };
 std::vector<chain_case> read_chain_cases();
 
+// A row of file_names.tsv: a file name in UTF-8, the file's contents and
+// their fingerprint (from the chain12.tsv case it names), and whether every
+// character of the name is in Windows code page 1252.
+struct named_file {
+    std::string name;
+    bytes contents;
+    std::string fingerprint;
+    bool in_code_page_1252;
+};
+std::vector<named_file> read_named_files();
+
 } // namespace testing_support
 
 #endif

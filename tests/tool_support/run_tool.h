@@ -23,7 +23,13 @@ std::string tool_path();
 std::string line_end();
 
 // Standard output goes to a pipe, or to the file `output_file` when given.
+// On Windows the arguments are narrow text in the ANSI code page, as a
+// program started with CreateProcessA hands them over.
 tool_run run_tool(const std::vector<std::string>& arguments, const std::string& output_file = {});
+
+// Arguments written in UTF-8, handed over whole: the same bytes (POSIX), or
+// their UTF-16 form (Windows, CreateProcessW), whatever the code page.
+tool_run run_tool_unicode(const std::vector<std::string>& arguments);
 
 // Windows only: `path` with its forward slashes turned into backslashes.
 std::string windows_path(std::string path);

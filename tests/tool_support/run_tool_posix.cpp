@@ -89,4 +89,6 @@ tool_run run_tool(const std::vector<std::string>& arguments, const std::string& 
     return run;
 }
 
+tool_run run_tool_unicode(const std::vector<std::string>& arguments) { return run_tool(arguments); }
+
 } // namespace tool_testing

@@ -37,7 +37,19 @@ std::string read_all(HANDLE pipe) {
     return out;
 }
 
-tool_run run(const std::string& tail, const std::string& output_file) {
+// Narrow text in `code_page` as UTF-16.
+std::wstring widened(const std::string& text, UINT code_page) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    std::wstring out(
+        static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(code_page, 0, text.data(), size, out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+// `tail` is the text after the program's name, as UTF-16.
+tool_run run(const std::wstring& tail, const std::string& output_file) {
     SECURITY_ATTRIBUTES sa = inheritable();
     owned_handle out_read, out_write, err_read, err_write;
     if (!CreatePipe(&err_read.handle, &err_write.handle, &sa, 0)) return {};
@@ -51,19 +63,17 @@ tool_run run(const std::string& tail, const std::string& output_file) {
     }
     owned_handle null_input(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         &sa, OPEN_EXISTING, 0, nullptr));
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = null_input.handle;
     startup.hStdOutput = out_write.handle;
     startup.hStdError = err_write.handle;
-    const std::string program = tool_path();
-    std::string command_line = "\"" + program;
-    command_line += "\" ";
-    command_line += tail;
+    const std::wstring program = widened(tool_path(), CP_ACP);
+    std::wstring command_line = L"\"" + program + L"\" " + tail;
     PROCESS_INFORMATION process{};
     // No console: the key wait ends at once.
-    if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                         DETACHED_PROCESS, nullptr, nullptr, &startup, &process))
         return {};
     owned_handle process_handle(process.hProcess), thread_handle(process.hThread);
@@ -81,6 +91,16 @@ tool_run run(const std::string& tail, const std::string& output_file) {
     return result;
 }
 
+// The arguments quoted for the tool's splitting, blank-separated.
+std::string command_line_tail(const std::vector<std::string>& arguments) {
+    std::string tail;
+    for (const std::string& a : arguments) {
+        if (!tail.empty()) tail += ' ';
+        tail += quote_argument(a);
+    }
+    return tail;
+}
+
 } // namespace
 
 std::string windows_path(std::string path) {
@@ -94,14 +114,14 @@ std::string line_end() { return "\r\n"; }
 std::string tool_path() { return windows_path(QUILL_TOOL_PATH); }
 
 tool_run run_tool(const std::vector<std::string>& arguments, const std::string& output_file) {
-    std::string tail;
-    for (const std::string& a : arguments) {
-        if (!tail.empty()) tail += ' ';
-        tail += quote_argument(a);
-    }
-    return run(tail, output_file);
+    // What CreateProcessA does with a narrow command line.
+    return run(widened(command_line_tail(arguments), CP_ACP), output_file);
 }
 
-tool_run run_tool_command_line(const std::string& tail) { return run(tail, {}); }
+tool_run run_tool_unicode(const std::vector<std::string>& arguments) {
+    return run(widened(command_line_tail(arguments), CP_UTF8), {});
+}
+
+tool_run run_tool_command_line(const std::string& tail) { return run(widened(tail, CP_ACP), {}); }
 
 } // namespace tool_testing

@@ -1,0 +1,34 @@
+"""What the checks of a built Windows file share (version_resource.py,
+manifest.py): the file read with its resources, and results printed one by
+one, failures to standard error. Debian's /usr/bin/python3 has pefile.
+"""
+import sys
+
+import pefile
+
+
+def with_resources(path):
+    """The PE file at `path`, its resource directory parsed."""
+    pe = pefile.PE(path, fast_load=True)
+    pe.parse_data_directories(
+        directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    return pe
+
+
+def expecter(failures):
+    """expect(what, expected, actual): prints "ok: what", or adds a failure."""
+
+    def expect(what, expected, actual):
+        if expected != actual:
+            failures.append(f"{what}: expected {expected!r}, got {actual!r}")
+        else:
+            print(f"ok: {what}")
+
+    return expect
+
+
+def report(failures):
+    """Prints the failures; the exit status: 1 when there are any."""
+    for failure in failures:
+        print(f"FAILED: {failure}", file=sys.stderr)
+    return 1 if failures else 0
