@@ -49,31 +49,37 @@ expect() { # expect <what> <expected> <actual>
     if [ "$2" = "$3" ]; then ok "$1"; else fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"; fi
 }
 
-# The table's cases small enough for a command line: "name<TAB>hex<TAB>
-# fingerprint<TAB>first id<TAB>second id", ids spelt with the documented
-# alphabet (nibble 0-f -> 4F0A92C7E15B3D86) and hyphens at 8, 13, 18, 23.
+# The tables here are read with the unit separator (0x1F) between fields, not
+# the tab: `read` runs two tabs together, which would drop the empty message's
+# empty field.
+us=$'\037'
+fields() { tr '\t' "$us" <"$1"; }
+
+# The table's cases small enough for a command line: "name hex fingerprint
+# first-id second-id", ids spelt with the documented alphabet (nibble 0-f ->
+# 4F0A92C7E15B3D86) and hyphens at 8, 13, 18, 23.
 id_text() { tr 0-9a-f 4F0A92C7E15B3D86 <<<"$1" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})/\1-\2-\3-\4-/'; }
 cases=$work/cases.tsv
-while IFS=$'\t' read -r name length hex pattern fingerprint d11 _; do
+while IFS=$us read -r name length hex pattern fingerprint d11 _; do
     if [ "$pattern" != hex ] || [ "$length" -gt 1000 ]; then continue; fi
-    printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$hex" "$fingerprint" \
+    printf "%s$us%s$us%s$us%s$us%s\n" "$name" "$hex" "$fingerprint" \
         "$(id_text "${d11:0:32}")" "$(id_text "${d11:32:32}")"
-done < <(tail -n +2 tests/vectors/chain12.tsv) >"$cases"
+done < <(fields tests/vectors/chain12.tsv | tail -n +2) >"$cases"
 [ "$(wc -l <"$cases")" -ge 3 ] || { echo "release_check: too few table cases" >&2; exit 1; }
 
-# The names table: "name<TAB>hex<TAB>fingerprint", the contents of each name
-# the table case it names.
+# The names table: "name hex fingerprint", the contents of each name the
+# table case it names.
 names=$work/names.tsv
-while IFS=$'\t' read -r name case_name _; do
-    awk -F'\t' -v name="$name" -v c="$case_name" '$1 == c { print name "\t" $2 "\t" $3 }' "$cases"
-done < <(tail -n +2 tests/vectors/file_names.tsv) >"$names"
+while IFS=$us read -r name case_name _; do
+    awk -F"$us" -v OFS="$us" -v name="$name" -v c="$case_name" '$1 == c { print name, $2, $3 }' "$cases"
+done < <(fields tests/vectors/file_names.tsv | tail -n +2) >"$names"
 [ "$(wc -l <"$names")" -ge 9 ] || { echo "release_check: too few names" >&2; exit 1; }
 
 # write_case_files <folder> [<table>]: one file per case (default: the
 # table's cases), named after it.
 write_case_files() {
     local name hex
-    while IFS=$'\t' read -r name hex _; do
+    while IFS=$us read -r name hex _; do
         # The format is the bytes as \xHH escapes.
         # shellcheck disable=SC2059,SC2001
         printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$1/$name"
@@ -104,7 +110,7 @@ check_zip() { # check_zip <win32|win64>
         -o "$top/c_caller_ms.exe" || fail "$name: mingw-w64 does not link with quillcore.lib"
 
     local case_name hex fingerprint first second bad=0 output
-    while IFS=$'\t' read -r case_name hex fingerprint first second; do
+    while IFS=$us read -r case_name hex fingerprint first second; do
         # quillsum's status is always 1. setsid: no terminal, so no key wait.
         output=$(cd "$top" && setsid -w "${wine[@]}" quillsum.exe "$case_name" </dev/null | tr -d '\r') || true
         [ "$output" = "$fingerprint" ] || { fail "$name: quillsum.exe $case_name printed '$output'"; bad=1; }
@@ -120,7 +126,7 @@ check_zip() { # check_zip <win32|win64>
     mkdir "$top/names"
     write_case_files "$top/names" "$names"
     bad=0
-    while IFS=$'\t' read -r case_name hex fingerprint; do
+    while IFS=$us read -r case_name hex fingerprint; do
         output=$(cd "$top/names" && setsid -w "${wine[@]}" ../quillsum.exe "$case_name" </dev/null | tr -d '\r') || true
         [ "$output" = "$fingerprint" ] || { fail "$name: quillsum.exe $case_name printed '$output'"; bad=1; }
         output=$(cd "$top/names" && "${wine[@]}" ../msvc_caller.exe "$case_name" "$hex" | sed -n 2p) || true
@@ -128,7 +134,7 @@ check_zip() { # check_zip <win32|win64>
     done <"$names"
     [ $bad = 1 ] || ok "$name: quillsum.exe and get_hash_w reach every file of the names table ($(wc -l <"$names") names)"
     local abc
-    abc=$(awk -F'\t' '$1 == "abc" { print $3 }' "$cases")
+    abc=$(awk -F"$us" '$1 == "abc" { print $3 }' "$cases")
     for caller in c_caller_gnu c_caller_ms; do
         output=$(cd "$top" && "${wine[@]}" "$caller.exe" "$caller.tmp" | head -n1 | tr -d '\r') || true
         expect "$name: mingw-w64 caller ($caller) prints the fingerprint of abc" "$abc" "$output"
@@ -175,7 +181,7 @@ check_debs() {
     local case_name fingerprint output bad=0
     mkdir "$work/files"
     write_case_files "$work/files"
-    while IFS=$'\t' read -r case_name _ fingerprint _; do
+    while IFS=$us read -r case_name _ fingerprint _; do
         output=$(setsid -w "$tree/usr/bin/quillsum" "$work/files/$case_name" </dev/null) || true
         [ "$output" = "$fingerprint" ] || { fail "quill: quillsum $case_name printed '$output'"; bad=1; }
     done <"$cases"
