@@ -15,3 +15,7 @@ quill_version=$(<"${root:?}/VERSION")
 quill_zip_files=(quillsum.exe quillcore.dll README.md LICENSE
     include/quillcore.h include/quillcore_export.h
     lib/quillcore.def lib/quillcore.lib lib/libquillcore.dll.a)
+
+# Whether a zip's file is a program or a library: the files a signed release
+# gives an Authenticode signature.
+quill_zip_file_is_signed() { [[ $1 == *.exe || $1 == *.dll ]]; }

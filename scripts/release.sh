@@ -233,7 +233,7 @@ sign_zip() {
     mkdir "$unpacked"
     unzip -q "$zip" -d "$unpacked"
     for file in "${quill_zip_files[@]}"; do
-        case $file in *.exe | *.dll) authenticode_sign "$unpacked/$name/$file" ;; esac
+        if quill_zip_file_is_signed "$file"; then authenticode_sign "$unpacked/$name/$file"; fi
     done
     rm "$zip"
     write_zip "$unpacked" "$name" "$zip"

@@ -189,9 +189,6 @@ check_debs() {
     bash tests/install_consumer.sh "$root" "prefix:$tree/usr" cc || fail "the unpacked packages' consumers"
 }
 
-# zip_programs: the signed files among a zip's, one a line.
-zip_programs() { printf '%s\n' "${quill_zip_files[@]}" | grep -E '\.(exe|dll)$'; }
-
 # altered_copy <file> <copy>: the file with its middle byte changed (in a
 # program or library, well inside what the signature covers).
 altered_copy() {
@@ -208,7 +205,8 @@ check_authenticode() { # check_authenticode <win32|win64>: the zip as check_zip 
     [ -d "$top" ] || return 0
     local verify=(osslsigncode verify -CAfile "${QUILL_SIGN_CA:-}")
     [ -z "${QUILL_SIGN_TSA_CA:-}" ] || verify+=(-TSA-CAfile "$QUILL_SIGN_TSA_CA")
-    while read -r file; do
+    for file in "${quill_zip_files[@]}"; do
+        quill_zip_file_is_signed "$file" || continue
         if [ -z "${QUILL_SIGN_CA:-}" ]; then
             # osslsigncode writes no file over an existing one.
             rm -f "$work/signature"
@@ -239,7 +237,7 @@ check_authenticode() { # check_authenticode <win32|win64>: the zip as check_zip 
         else
             ok "$name: $file with one byte altered fails to verify"
         fi
-    done < <(zip_programs)
+    done
 }
 
 check_sums() {
@@ -298,8 +296,7 @@ check_same_as_unsigned() { # check_same_as_unsigned <win32|win64>
     [ -d "$top" ] || return 0
     unzip -q "$unsigned/$name.zip" -d "$work/unsigned-$1"
     for file in "${quill_zip_files[@]}"; do
-        case $file in
-        *.exe | *.dll)
+        if quill_zip_file_is_signed "$file"; then
             osslsigncode remove-signature -in "$top/$file" -out "$work/stripped" >/dev/null
             if same_apart_from_signing "$work/stripped" "$reference/$file"; then
                 ok "$name: $file without its signature is the unsigned release's, but for CheckSum and padding"
@@ -307,9 +304,9 @@ check_same_as_unsigned() { # check_same_as_unsigned <win32|win64>
                 fail "$name: $file without its signature differs from the unsigned release's"
             fi
             rm "$work/stripped"
-            ;;
-        *) cmp -s "$top/$file" "$reference/$file" || { fail "$name: $file differs from the unsigned release's"; bad=1; } ;;
-        esac
+        else
+            cmp -s "$top/$file" "$reference/$file" || { fail "$name: $file differs from the unsigned release's"; bad=1; }
+        fi
     done
     [ $bad = 1 ] || ok "$name: its other files are the unsigned release's"
 }
