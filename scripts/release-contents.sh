@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # What a release holds, for scripts/release.sh, which makes it, and
-# tests/release_check.sh, which checks it. Sourced with $root set to the
+# tests/release/check.sh, which checks it. Sourced with $root set to the
 # source tree.
 
 # The project's version, from the file CMake's project() reads it from.

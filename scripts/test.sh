@@ -3,7 +3,7 @@
 # natively, the 32-bit and the 64-bit Windows .exe files under Wine (a prefix
 # of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
 # native suite again under AddressSanitizer and UBSan, quillsum under
-# valgrind, the release (scripts/release.sh, then tests/release_check.sh on
+# valgrind, the release (scripts/release.sh, then tests/release/check.sh on
 # what it made, and on a copy signed with throwaway keys), a short run of each
 # fuzz target, and the large-file tests (label `large`) on the three targets
 # and in the -m32 build.
@@ -46,10 +46,10 @@ valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=defini
 
 echo "== release: dist/ built from the sources, the shipped files checked"
 bash scripts/release.sh
-bash tests/release_check.sh dist
+bash tests/release/check.sh dist
 
 echo "== release signing: a copy of dist/ signed with throwaway keys, checked against dist/"
-bash tests/release_signing_test.sh dist
+bash tests/release/signing_test.sh dist
 
 echo "== fuzz smoke"
 bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"
