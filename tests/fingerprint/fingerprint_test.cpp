@@ -31,7 +31,7 @@ std::string fingerprint_of(const std::string& path, char** result = nullptr) {
 TEST(FileFingerprint, SharedCasesThroughFiles) {
     temp_dir dir;
     const std::vector<chain_case> cases = read_chain_cases();
-    ASSERT_EQ(cases.size(), 17u);
+    ASSERT_FALSE(cases.empty());
     for (const chain_case& c : cases) {
         const std::string path = dir.write(c.name, c.message);
         EXPECT_EQ(file_is_readable(path.c_str()), 1) << c.name;

@@ -34,14 +34,15 @@ exe=
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 
-# run <folder> <program>: runs the program in its folder, prints its output.
+# run <folder> <program>: runs the program in its folder, given a file name
+# and the fingerprint it must find, and prints its output.
 run() {
     local dir=$1 program=$2
     if [ ${#runner[@]} -gt 0 ]; then
         cp "$prefix/bin/quillcore.dll" "$dir/"
-        (cd "$dir" && "${runner[@]}" "$program")
+        (cd "$dir" && "${runner[@]}" "$program" consumer.tmp "$expected")
     else
-        (cd "$dir" && "$program")
+        (cd "$dir" && "$program" consumer.tmp "$expected")
     fi
 }
 

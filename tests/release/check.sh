@@ -136,7 +136,7 @@ check_zip() { # check_zip <win32|win64>
     local abc
     abc=$(awk -F"$us" '$1 == "abc" { print $3 }' "$cases")
     for caller in c_caller_gnu c_caller_ms; do
-        output=$(cd "$top" && "${wine[@]}" "$caller.exe" "$caller.tmp" | head -n1 | tr -d '\r') || true
+        output=$(cd "$top" && "${wine[@]}" "$caller.exe" "$caller.tmp" "$abc" | head -n1 | tr -d '\r') || true
         expect "$name: mingw-w64 caller ($caller) prints the fingerprint of abc" "$abc" "$output"
     done
 }

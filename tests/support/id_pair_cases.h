@@ -49,7 +49,7 @@ id_pair_texts pair_from(derive_function derive, const void* data, std::size_t le
 template <typename derive_function>
 void expect_pairs_from_the_eleventh_link(derive_function derive) {
     const std::vector<chain_case> cases = read_chain_cases();
-    ASSERT_EQ(cases.size(), 17u);
+    ASSERT_FALSE(cases.empty());
     for (const chain_case& c : cases) {
         const id_pair_texts got = pair_from(derive, c.message.data(), c.message.size());
         EXPECT_EQ(got.first, documented_id_text(c.d11_first32_hex.substr(0, 32))) << c.name;

@@ -1,11 +1,7 @@
-/* Answers the tests check against, one home for each, usable from C and C++. */
+/* Facts the tests check against that no vector file holds, usable from C and
+ * C++. Fingerprints live in tests/vectors/. */
 #ifndef QUILL_TESTS_KNOWN_ANSWERS_H
 #define QUILL_TESTS_KNOWN_ANSWERS_H
-
-/* The fingerprint text of the three bytes "abc". */
-#define QUILL_ABC_FINGERPRINT                                                                      \
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf"                             \
-    "3931c66f7d668fff7a871d9ff283c598da21b52087b4d1c6a23cd4a002b06bfd"
 
 /* The id alphabet as documented for callers (nibble 0 first); it must never
  * change. */

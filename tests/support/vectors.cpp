@@ -1,5 +1,8 @@
 #include "support/vectors.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,10 +78,16 @@ monte_vectors read_monte_vectors(const std::string& name) {
 
 std::vector<chain_case> read_chain_cases() {
     std::vector<chain_case> out;
-    const std::vector<std::string> lines = read_lines(vectors_path("chain12.tsv"));
+    const std::string path = vectors_path("chain12.tsv");
+    const std::vector<std::string> lines = read_lines(path);
+    if (lines.size() < 2) ADD_FAILURE() << path << ": missing or without cases";
     for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
         const std::vector<std::string> c = split_tabs(lines[i]);
-        if (c.size() < 7) continue;
+        if (c.size() < 7) {
+            ADD_FAILURE() << path << ":" << i + 1 << ": " << c.size() << " fields, not 7";
+            continue;
+        }
         chain_case k;
         k.name = c[0];
         const std::size_t length = std::strtoul(c[1].c_str(), nullptr, 10);
@@ -88,12 +97,23 @@ std::vector<chain_case> read_chain_cases() {
             k.message.assign(length, 0x61);
         else
             k.message = from_hex(c[2]);
+        if (k.message.size() != length)
+            ADD_FAILURE() << path << ":" << i + 1 << ": " << k.message.size()
+                          << " message bytes, not " << length;
         k.fingerprint = c[4];
         k.d11_first32_hex = c[5];
         k.d1_hex = c[6];
         out.push_back(k);
     }
     return out;
+}
+
+chain_case chain_case_named(const std::string& name) {
+    for (const chain_case& c : read_chain_cases())
+        if (c.name == name) return c;
+    std::fprintf(stderr, "%s: no case named %s\n", vectors_path("chain12.tsv").c_str(),
+                 name.c_str());
+    std::abort();
 }
 
 std::vector<named_file> read_named_files() {

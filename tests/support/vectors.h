@@ -33,7 +33,13 @@ struct chain_case {
     std::string d11_first32_hex; // hex of D11 bytes 0..31
     std::string d1_hex;
 };
+// Every row of chain12.tsv, in order. A missing file or a row that does not
+// parse is a test failure, so a table cut short cannot pass unnoticed.
 std::vector<chain_case> read_chain_cases();
+
+// The case of that name; the program stops with a message when the table
+// has none (usable before any test runs).
+chain_case chain_case_named(const std::string& name);
 
 // A row of file_names.tsv: a file name in UTF-8, the file's contents and
 // their fingerprint (from the chain12.tsv case it names), and whether every

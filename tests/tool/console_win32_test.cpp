@@ -1,7 +1,7 @@
 // quillsum.exe's key wait at a real console. The test attaches to a headless
 // console (held by a helper process started without a window), starts the
 // tool on it and injects key records the way a keyboard would queue them.
-#include "support/known_answers.h"
+#include "support/vectors.h"
 #include "support/temp_dir.h"
 #include "tool/long_file.h"
 #include "support/run_program.h"
@@ -26,7 +26,7 @@ constexpr DWORD long_deadline_ms = 180000;
 // How long a program that should still be waiting is watched.
 constexpr DWORD still_waiting_ms = 1000;
 
-const std::string abc_line = QUILL_ABC_FINGERPRINT "\r\n";
+const std::string abc_line = chain_case_named("abc").fingerprint + "\r\n";
 
 void close_handle(HANDLE& h) {
     if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);

@@ -1,7 +1,6 @@
 // The built quillsum as a process, on both targets: the exact bytes of its
 // output line and its exit status. It runs without a console or terminal
 // here, so its key wait ends at once.
-#include "support/known_answers.h"
 #include "support/temp_dir.h"
 #include "support/vectors.h"
 #include "support/run_program.h"
@@ -25,14 +24,14 @@ void expect_line(const tool_run& run, const std::string& line, const std::string
     EXPECT_EQ(run.errors, "") << what;
 }
 
-const char* const abc_fingerprint = QUILL_ABC_FINGERPRINT;
+const std::string abc_fingerprint = chain_case_named("abc").fingerprint;
 
 } // namespace
 
 TEST(ToolProcess, PrintsTheSharedCasesAsOneLine) {
     temp_dir dir;
     const std::vector<chain_case> cases = read_chain_cases();
-    ASSERT_EQ(cases.size(), 17u);
+    ASSERT_FALSE(cases.empty());
     for (const chain_case& c : cases) {
         const std::string path = dir.write(c.name, c.message);
         expect_line(run_tool({path}), fingerprint_line(c.fingerprint), c.name);

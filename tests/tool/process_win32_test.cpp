@@ -1,5 +1,5 @@
 // quillsum.exe's own splitting of its command line, through the process.
-#include "support/known_answers.h"
+#include "support/vectors.h"
 #include "support/temp_dir.h"
 #include "support/run_program.h"
 
@@ -11,7 +11,7 @@ using namespace tool_testing;
 
 namespace {
 
-const std::string abc_line = QUILL_ABC_FINGERPRINT "\r\n";
+const std::string abc_line = chain_case_named("abc").fingerprint + "\r\n";
 
 struct line_case {
     std::string tail;

@@ -1,7 +1,7 @@
 // The native key wait on a pseudo-terminal that is the program's controlling
 // terminal: which input ends it, what it leaves for the shell, and the
 // terminal mode afterwards. Every wait here has a deadline.
-#include "support/known_answers.h"
+#include "support/vectors.h"
 #include "support/temp_dir.h"
 #include "tool/long_file.h"
 #include "support/run_program.h"
@@ -32,7 +32,16 @@ constexpr auto deadline_after = 20s;
 // For reading a file sized to take a few seconds: on a loaded machine, more.
 constexpr auto long_deadline = 180s;
 
-const std::string abc_fingerprint = QUILL_ABC_FINGERPRINT;
+const std::string abc_fingerprint = chain_case_named("abc").fingerprint;
+
+// How the child's standard streams are set up; by default all three are the
+// terminal and it runs in the terminal's foreground.
+struct child_options {
+    bool stdin_from_null = false; // standard input from /dev/null
+    std::string output_file;      // standard output to this file
+    std::string errors_file;      // standard error to this file
+    bool in_background = false;   // as a shell's `quillsum &`
+};
 
 // quillsum started on a new pseudo-terminal; ended and closed when the test
 // ends. The test keeps the terminal's own side (`terminal`) to look at its
@@ -44,14 +53,11 @@ struct terminal_child {
     std::string screen;
     termios mode_at_start{}; // before the program could change it
 
-    terminal_child(const std::vector<std::string>& arguments, bool stdin_from_null,
-                   const std::string& output_file = {}, bool in_background = false,
-                   const std::string& errors_file = {}) {
+    terminal_child(const std::vector<std::string>& arguments, const child_options& options = {}) {
         if (openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) return;
         tcgetattr(terminal, &mode_at_start);
         pid = fork();
-        if (pid == 0)
-            exec_on_terminal(arguments, stdin_from_null, output_file, in_background, errors_file);
+        if (pid == 0) exec_on_terminal(arguments, options);
     }
     ~terminal_child() {
         if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -65,11 +71,10 @@ struct terminal_child {
     terminal_child& operator=(const terminal_child&) = delete;
 
     [[noreturn]] void exec_on_terminal(const std::vector<std::string>& arguments,
-                                       bool stdin_from_null, const std::string& output_file,
-                                       bool in_background, const std::string& errors_file) {
+                                       const child_options& options) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
-        if (in_background) {
+        if (options.in_background) {
             // As a shell's `quillsum &`: a process group of its own that is
             // not the terminal's foreground group. This process passes on
             // its status.
@@ -81,11 +86,13 @@ struct terminal_child {
             }
             setpgid(0, 0);
         }
-        const int input = stdin_from_null ? open("/dev/null", O_RDONLY) : terminal;
-        const int output =
-            output_file.empty() ? terminal : open(output_file.c_str(), O_WRONLY | O_CREAT, 0644);
-        const int errors =
-            errors_file.empty() ? terminal : open(errors_file.c_str(), O_WRONLY | O_CREAT, 0644);
+        const int input = options.stdin_from_null ? open("/dev/null", O_RDONLY) : terminal;
+        const int output = options.output_file.empty()
+                               ? terminal
+                               : open(options.output_file.c_str(), O_WRONLY | O_CREAT, 0644);
+        const int errors = options.errors_file.empty()
+                               ? terminal
+                               : open(options.errors_file.c_str(), O_WRONLY | O_CREAT, 0644);
         dup2(input, 0);
         dup2(output, 1);
         dup2(errors, 2);
@@ -240,7 +247,7 @@ TEST(ToolTerminal, OneKeyEndsTheWaitAndTheModeIsRestored) {
         {"only the first of two letters", "yz", "z"},
     };
     for (const key_case& c : cases) {
-        terminal_child child({path}, false);
+        terminal_child child({path});
         ASSERT_GT(child.pid, 0);
         const termios before = child.mode_at_start;
         ASSERT_TRUE(child.shows(abc_fingerprint + "\r\n")) << c.what << ": " << child.screen;
@@ -260,7 +267,7 @@ TEST(ToolTerminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-        terminal_child child({path}, false);
+        terminal_child child({path});
         ASSERT_GT(child.pid, 0);
         const termios before = child.mode_at_start;
         ASSERT_TRUE(child.waiting()) << strsignal(signal_number);
@@ -276,7 +283,7 @@ TEST(ToolTerminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
 TEST(ToolTerminal, AKeyTypedBeforeTheWaitStillCounts) {
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
-    terminal_child child({path}, false);
+    terminal_child child({path});
     ASSERT_GT(child.pid, 0);
     child.type("k"); // before the program has even started
     EXPECT_EQ(child.status(), 1);
@@ -286,7 +293,9 @@ TEST(ToolTerminal, AKeyTypedBeforeTheWaitStillCounts) {
 TEST(ToolTerminal, TheWaitIgnoresStandardInput) {
     // Standard input at its end does not end the wait: the terminal does.
     temp_dir dir;
-    terminal_child child({dir.file("missing")}, true);
+    child_options options;
+    options.stdin_from_null = true;
+    terminal_child child({dir.file("missing")}, options);
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(child.shows("\r\n"));
     ASSERT_TRUE(child.waiting());
@@ -303,7 +312,9 @@ TEST(ToolTerminal, LineRedirectedToAFileIsWrittenBeforeTheWait) {
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
     const std::string output = dir.file("out.txt");
-    terminal_child child({path}, false, output);
+    child_options options;
+    options.output_file = output;
+    terminal_child child({path}, options);
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(child.waiting());
     EXPECT_TRUE(child.running());
@@ -317,7 +328,7 @@ TEST(ToolTerminal, LineRedirectedToAFileIsWrittenBeforeTheWait) {
 }
 
 TEST(ToolTerminal, NoArgumentMeansNoWaitEvenAtATerminal) {
-    terminal_child child({}, false);
+    terminal_child child({});
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(child.status(), 1);
     EXPECT_EQ(child.left_over(), "");
@@ -334,7 +345,9 @@ TEST(ToolTerminal, WithoutATerminalThereIsNoWait) {
 TEST(ToolTerminal, ABackgroundJobDoesNotWaitOrStop) {
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
-    terminal_child child({path}, false, {}, true);
+    child_options options;
+    options.in_background = true;
+    terminal_child child({path}, options);
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(child.status(), 1) << "a background job must neither wait nor be stopped";
     EXPECT_TRUE(child.shows(abc_fingerprint));
@@ -351,7 +364,9 @@ TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
 
     {
         SCOPED_TRACE("standard output and error on the terminal");
-        terminal_child child({file.path}, true);
+        child_options options;
+        options.stdin_from_null = true;
+        terminal_child child({file.path}, options);
         ASSERT_GT(child.pid, 0);
         EXPECT_TRUE(
             child.shows_when([&] { return shows_a_progress_line(child.screen); }, long_deadline))
@@ -366,7 +381,10 @@ TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
     {
         SCOPED_TRACE("standard output to a file: the line still shows on the terminal");
         const std::string output = dir.file("out.txt");
-        terminal_child child({file.path}, true, output);
+        child_options options;
+        options.stdin_from_null = true;
+        options.output_file = output;
+        terminal_child child({file.path}, options);
         ASSERT_GT(child.pid, 0);
         EXPECT_TRUE(
             child.shows_when([&] { return shows_a_progress_line(child.screen); }, long_deadline))
@@ -382,7 +400,10 @@ TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
     {
         SCOPED_TRACE("standard error to a file");
         const std::string errors = dir.file("errors.txt");
-        terminal_child child({file.path}, true, {}, false, errors);
+        child_options options;
+        options.stdin_from_null = true;
+        options.errors_file = errors;
+        terminal_child child({file.path}, options);
         ASSERT_GT(child.pid, 0);
         ASSERT_TRUE(child.shows(line, long_deadline));
         ASSERT_TRUE(child.waiting());
@@ -393,7 +414,10 @@ TEST(ToolTerminal, ProgressLineWhileALongFileIsRead) {
     }
     {
         SCOPED_TRACE("a background job draws nothing");
-        terminal_child child({file.path}, true, {}, true);
+        child_options options;
+        options.stdin_from_null = true;
+        options.in_background = true;
+        terminal_child child({file.path}, options);
         ASSERT_GT(child.pid, 0);
         EXPECT_EQ(child.status(long_deadline), 1);
         EXPECT_TRUE(child.shows(line));
@@ -406,7 +430,9 @@ TEST(ToolTerminal, NoProgressLineForShortWork) {
     const std::string path = dir.write("small", pattern251(1 << 20));
     const tool_run piped = run_tool({path});
     ASSERT_EQ(piped.output.size(), 129u);
-    terminal_child child({path}, true);
+    child_options options;
+    options.stdin_from_null = true;
+    terminal_child child({path}, options);
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(child.waiting());
     child.type("x");

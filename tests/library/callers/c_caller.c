@@ -1,18 +1,23 @@
 /* A C caller of quillcore, linked against it the ordinary way, as in the
- * README: fingerprints a file it writes itself, then a missing one, and
- * derives the pair of the empty block; on Windows also a file with a name
- * outside every ANSI code page, through get_hash_w. Exit status 0 when all is
- * as expected. It is also built on its own against installed and released
- * trees, with nothing of the test support beside it, so it carries its own
- * copy of the expected text. */
+ * README: fingerprints a file of "abc" it writes itself, then a missing one,
+ * and derives the pair of the empty block; on Windows also a file with a name
+ * outside every ANSI code page, through get_hash_w. Prints the fingerprint as
+ * its first line and the pair as its second.
+ *
+ *     c_caller [<path> [<expected fingerprint of abc>]]
+ *
+ * Exit status 0 when all is as expected. It is also built on its own against
+ * installed and released trees, with nothing of the test support beside it:
+ * whoever runs it takes the expected text from tests/vectors/chain12.tsv and
+ * passes it, or compares the first line. */
 #include "quillcore.h"
 
 #include <stdio.h>
 #include <string.h>
 
-static const char abc_fingerprint[] =
-    "e74c327efe6858b0778f61f9feff3da0cf110b62f5a6726b017b45923adb9fcf"
-    "3931c66f7d668fff7a871d9ff283c598da21b52087b4d1c6a23cd4a002b06bfd";
+/* The expected fingerprint of "abc", from the command line; null: not checked
+ * here. */
+static const char* abc_fingerprint = NULL;
 
 static int failures = 0;
 
@@ -45,19 +50,21 @@ static void check_utf16_name(const char* path) {
     name[n] = 0;
     write_abc(_wfopen(name, L"wb"), "writing the sample file by a UTF-16 name");
     check(get_hash_w(name, text) != 0, "get_hash_w succeeds");
-    check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc by a UTF-16 name");
+    if (abc_fingerprint)
+        check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc by a UTF-16 name");
     _wremove(name);
 }
 #endif
 
 int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "quillcore-c-caller.tmp";
+    if (argc > 2) abc_fingerprint = argv[2];
     char text[129];
     char first[37], second[37];
     write_abc(fopen(path, "wb"), "writing the sample file");
 
     check(get_hash(path, text) != 0, "get_hash succeeds");
-    check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc");
+    if (abc_fingerprint) check(strcmp(text, abc_fingerprint) == 0, "fingerprint of abc");
     printf("%s\n", text);
     remove(path);
 #ifdef _WIN32
