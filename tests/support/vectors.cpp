@@ -116,6 +116,20 @@ chain_case chain_case_named(const std::string& name) {
     std::abort();
 }
 
+large_file_case read_large_file_case() {
+    const std::string path = vectors_path("large_file.tsv");
+    const std::vector<std::string> lines = read_lines(path);
+    const std::vector<std::string> c =
+        lines.size() > 1 ? split_tabs(lines[1]) : std::vector<std::string>{};
+    if (c.size() < 5) {
+        ADD_FAILURE() << path << ": missing, or its case has fewer than 5 fields";
+        return {};
+    }
+    return {c[0], pattern251(std::strtoul(c[1].c_str(), nullptr, 10)),
+            std::strtoull(c[2].c_str(), nullptr, 10),
+            pattern251(std::strtoul(c[3].c_str(), nullptr, 10)), c[4]};
+}
+
 std::vector<named_file> read_named_files() {
     const std::vector<chain_case> cases = read_chain_cases();
     std::vector<named_file> out;

@@ -5,6 +5,7 @@
 
 #include "support/hex.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ std::vector<chain_case> read_chain_cases();
 // The case of that name; the program stops with a message when the table
 // has none (usable before any test runs).
 chain_case chain_case_named(const std::string& name);
+
+// The row of large_file.tsv: a file of `head` bytes of the mod251 pattern,
+// zeros up to offset `size_before_tail`, then `tail` bytes of the pattern.
+struct large_file_case {
+    std::string name;
+    bytes head;
+    std::uint64_t size_before_tail = 0;
+    bytes tail;
+    std::string fingerprint;
+};
+large_file_case read_large_file_case();
 
 // A row of file_names.tsv: a file name in UTF-8, the file's contents and
 // their fingerprint (from the chain12.tsv case it names), and whether every
