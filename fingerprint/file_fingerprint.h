@@ -24,15 +24,18 @@ int file_is_readable(const char* path);
 // Re-entrant; all working storage (about 17 KiB) is on the caller's stack.
 char* compute_file_fingerprint(const char* path, char* text);
 
+// The size told for a file with no size of its own (a pipe, a device).
+inline constexpr std::uint64_t unknown_file_size = UINT64_MAX;
+
 // How the reading of the file goes, told as it goes: what a progress display
 // needs, for a caller that has one (the console tool; the library has none).
-// Both functions run on the hashing thread between reads, must not touch the
-// stream's position or close it, and should be cheap: `advanced` runs once per
-// 16 KiB read.
+// Both functions run on the hashing thread between reads and should be cheap:
+// `advanced` runs once per 16 KiB read.
 struct read_progress {
     void* context;
-    // Once, after the reading open and before the first read.
-    void (*started)(void* context, std::FILE* stream);
+    // Once, after the reading open and before the first read: the file's size
+    // in bytes as it was when opened, or unknown_file_size.
+    void (*started)(void* context, std::uint64_t size);
     // After each read that returned bytes: the bytes read from the file so far.
     void (*advanced)(void* context, std::uint64_t bytes_read);
 };

@@ -2,12 +2,17 @@
 #ifndef QUILL_FINGERPRINT_FILE_OPEN_H
 #define QUILL_FINGERPRINT_FILE_OPEN_H
 
+#include <cstdint>
 #include <cstdio>
 
 // Opens an existing file for binary reading with the C runtime's stream open
 // ("rb"); null on failure, and for a directory. On Windows the runtime grants
 // read and write sharing but not delete sharing.
 std::FILE* open_for_reading(const char* path);
+
+// The size of the file an open stream reads, or unknown_file_size when it is
+// not a regular file (a pipe, a device).
+std::uint64_t opened_file_size(std::FILE* stream);
 
 #ifdef _WIN32
 // The same open by a UTF-16 name (the same access and sharing). A name that

@@ -4,7 +4,6 @@
 #include "progress.h"
 #include "progress_output.h"
 
-#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -35,13 +34,6 @@ bool open_progress_output(progress_output& output) {
 // Zen 5 virtual machine); it moves in steps of about 16 ms, fine for lines
 // 250 ms apart.
 std::uint64_t progress_clock_ms() { return GetTickCount64(); }
-
-std::uint64_t stream_size(std::FILE* stream) {
-    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    LARGE_INTEGER size;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) return unknown_size;
-    return static_cast<std::uint64_t>(size.QuadPart);
-}
 
 std::size_t draw_progress(progress_output output, const char* line, std::size_t length,
                           std::size_t shown) {

@@ -1,12 +1,15 @@
 #include "progress_line.h"
 
+// The fingerprint's "no size" is the progress text's.
+static_assert(unknown_file_size == unknown_size);
+
 namespace {
 
 progress_line& line_of(void* context) { return *static_cast<progress_line*>(context); }
 
-void reading_started(void* context, std::FILE* stream) {
+void reading_started(void* context, std::uint64_t size) {
     progress_line& line = line_of(context);
-    line.size = stream_size(stream);
+    line.size = size;
     line.schedule = start_progress_schedule(progress_clock_ms());
 }
 

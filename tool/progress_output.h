@@ -20,10 +20,6 @@ bool open_progress_output(progress_output& output);
 // enough that the reads do not notice (no system call on either platform).
 std::uint64_t progress_clock_ms();
 
-// The size of the file `stream` reads, or unknown_size when it is not a
-// regular file (a pipe, a device).
-std::uint64_t stream_size(std::FILE* stream);
-
 // Draws `line` over the line drawn before (of which `shown` characters are on
 // the screen), cut to the room there (fit_progress); returns how many
 // characters are on the screen now.

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <ctime>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,12 +75,6 @@ std::uint64_t progress_clock_ms() {
     clock_gettime(progress_clock, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
            static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-}
-
-std::uint64_t stream_size(std::FILE* stream) {
-    struct stat info;
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) return unknown_size;
-    return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::size_t draw_progress(progress_output output, const char* line, std::size_t length,

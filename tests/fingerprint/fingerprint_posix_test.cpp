@@ -82,3 +82,21 @@ TEST(FileFingerprintPosix, PipeWhoseWriterHasGoneReadsToTheEnd) {
     ASSERT_EQ(end, text + 128);
     EXPECT_EQ(std::string(text), to_hex(iterate(message, 12)));
 }
+
+TEST(FileFingerprintPosix, TheProgressHookIsToldADeviceHasNoSize) {
+    struct told {
+        int starts = 0;
+        std::uint64_t size = 0;
+    } t;
+    const read_progress hook{&t,
+                             [](void* context, std::uint64_t size) {
+                                 ++static_cast<told*>(context)->starts;
+                                 static_cast<told*>(context)->size = size;
+                             },
+                             [](void*, std::uint64_t) {}};
+    char text[129];
+    ASSERT_EQ(compute_file_fingerprint_reporting("/dev/null", text, &hook), text + 128);
+    EXPECT_EQ(std::string(text), to_hex(iterate({}, 12)));
+    EXPECT_EQ(t.starts, 1);
+    EXPECT_EQ(t.size, unknown_file_size);
+}

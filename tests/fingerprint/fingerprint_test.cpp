@@ -119,14 +119,14 @@ namespace {
 // What a progress hook is told, in order.
 struct told {
     int starts = 0;
-    long position_at_start = -1;
+    std::uint64_t size = 0;
     std::vector<std::uint64_t> totals;
 };
 
-void record_start(void* context, std::FILE* stream) {
+void record_start(void* context, std::uint64_t size) {
     told& t = *static_cast<told*>(context);
     ++t.starts;
-    t.position_at_start = std::ftell(stream);
+    t.size = size;
 }
 
 void record_total(void* context, std::uint64_t bytes_read) {
@@ -146,7 +146,7 @@ TEST(FileFingerprint, TheProgressHookIsToldEveryReadUpToTheFileSize) {
         ASSERT_EQ(compute_file_fingerprint_reporting(path.c_str(), text, &hook), text + 128);
         EXPECT_EQ(std::string(text), fingerprint_of(path)) << length;
         EXPECT_EQ(t.starts, 1) << length;
-        EXPECT_EQ(t.position_at_start, 0) << length;
+        EXPECT_EQ(t.size, length) << length;
         // One report per read that returned bytes, each a running total.
         EXPECT_EQ(t.totals.size(), (length + 16383) / 16384) << length;
         std::uint64_t before = 0;
