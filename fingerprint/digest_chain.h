@@ -13,11 +13,11 @@ inline constexpr int rehash_rounds = 10;
 
 // Replaces the digest by the one `rounds` links further down the chain. Each
 // round starts a fresh record; nothing is carried from one to the next.
-inline void rehash_digest(unsigned char digest[64], int rounds) {
+inline void rehash_digest(unsigned char digest[sha512_digest_size], int rounds) {
     for (int round = 0; round < rounds; ++round) {
         sha512_context context;
         sha512_init(&context);
-        sha512_update(&context, digest, 64);
+        sha512_update(&context, digest, sha512_digest_size);
         sha512_finish(&context, nullptr, digest);
     }
 }

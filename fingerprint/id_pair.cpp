@@ -24,7 +24,7 @@ void put_id_hex_byte(unsigned char byte, char* out) {
 }
 
 void derive_id_pair(const void* data, std::uint32_t length, char* first, char* second) {
-    unsigned char digest[64];
+    unsigned char digest[sha512_digest_size];
     sha512_context context;
     sha512_init(&context);
     sha512_update(&context, data, length);

@@ -38,45 +38,7 @@ run_engine_bench() { # binary json
 }
 
 ratio_table() { # json title [sha512sum MB/s]
-  python3 - "$@" <<'PY'
-import json, statistics, sys
-from collections import defaultdict
-doc = json.load(open(sys.argv[1])); title = sys.argv[2]
-baseline = float(sys.argv[3]) if len(sys.argv) > 3 else None
-runs = defaultdict(dict)  # (name, size) -> repetition -> bytes/s
-registered = {}  # name -> the order the benchmark registered it in
-for b in doc["benchmarks"]:
-    if b.get("run_type") != "iteration": continue
-    name, size = b["run_name"].rsplit("/", 1)
-    runs[(name, int(size))][b.get("repetition_index", 0)] = b["bytes_per_second"]
-    registered[name] = min(registered.get(name, b["family_index"]), b["family_index"])
-# Columns in registration order: openssl, engine, then the block functions in
-# the engine's table order.
-names = sorted(registered, key=registered.get)
-sizes = sorted({s for (_, s) in runs})
-ctx = doc["context"]
-print(f"\n{title}")
-print(f"chosen block function: {ctx.get('chosen_block_function', '?')}; "
-      f"median of {len(next(iter(runs.values())))} paired repetitions; MB/s and ratio to openssl")
-label = lambda s: f"{s} B" if s < 1024 else (f"{s // 1024} KiB" if s < 1 << 20 else f"{s >> 20} MiB")
-print("| message | " + " | ".join(names) + " |")
-print("| --- |" + " --- |" * len(names))
-for s in sizes:
-    ref = runs[("openssl", s)]
-    cells = []
-    for n in names:
-        r = runs.get((n, s))
-        if not r: cells.append("-"); continue
-        mbs = statistics.median(r.values()) / 1e6
-        ratio = statistics.median(r[i] / ref[i] for i in r if i in ref)
-        cells.append(f"{mbs:.0f}" if n == "openssl" else f"{mbs:.0f} ({ratio:.2f}x)")
-    print(f"| {label(s)} | " + " | ".join(cells) + " |")
-if baseline:
-    print(f"\nsha512sum on a cached file: {baseline:.0f} MB/s of CPU time; at 1 MiB each against it:")
-    for n in names:
-        r = runs.get((n, 1 << 20))
-        if r: print(f"  {n}: {statistics.median(r.values()) / 1e6 / baseline:.2f}x")
-PY
+  python3 bench/ratio_table.py "$@"
 }
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
@@ -100,23 +62,7 @@ if want file; then
     -n "$(basename "$quill")" "$(printf '%q ' setsid -w "$quill" "$file")" \
     -n sha512sum "$(printf '%q ' setsid -w sha512sum "$file")" \
     -n openssl "$(printf '%q ' setsid -w openssl dgst -sha512 "$file")" >/dev/null
-  python3 - "$data/file.json" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-med = {x["command"]: x["median"] for x in r}
-# CPU time (user + system): a loaded machine disturbs it less than the
-# elapsed time, so the ratios are taken on it.
-cpu = {x["command"]: x["user"] + x["system"] for x in r}
-print("\nwhole file, 1 GiB in the page cache (hyperfine, 5 runs: seconds the median, user "
-      "and system the means)")
-print("| program | seconds | user s | system s | CPU s | CPU / openssl dgst | CPU / sha512sum |")
-print("| --- | --- | --- | --- | --- | --- | --- |")
-for x in r:
-    name = x["command"]
-    print(f"| {name} | {med[name]:.3f} | {x['user']:.2f} | {x['system']:.2f} | {cpu[name]:.2f} "
-          f"| {cpu[name] / cpu['openssl']:.2f}x | {cpu[name] / cpu['sha512sum']:.2f}x |")
-with open(sys.argv[1] + ".sha512sum", "w") as f: f.write(str(1073741824 / cpu["sha512sum"] / 1e6))
-PY
+  python3 bench/file_table.py "$data/file.json"
   sha512sum_mbs=$(cat "$data/file.json.sha512sum")
   echo
   echo "peak memory (maximum resident set size, /usr/bin/time -v)"

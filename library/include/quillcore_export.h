@@ -1,4 +1,4 @@
-/* How quillcore's two functions are declared: the calling convention and the
+/* How quillcore's exports are declared: the calling convention and the
  * export mark. Included by quillcore.h; callers need not include it. */
 #ifndef QUILLCORE_EXPORT_H
 #define QUILLCORE_EXPORT_H

@@ -13,7 +13,7 @@ inline bytes sha512_of(const unsigned char* data, std::size_t length) {
     sha512_context context;
     sha512_init(&context);
     sha512_update(&context, data, static_cast<std::uint32_t>(length));
-    bytes digest(64);
+    bytes digest(sha512_digest_size);
     sha512_finish(&context, nullptr, digest.data());
     return digest;
 }
