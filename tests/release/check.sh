@@ -31,7 +31,7 @@
 #   the zips, and every package, is the same.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
 # shellcheck source=scripts/release-contents.sh
 source "$root/scripts/release-contents.sh"

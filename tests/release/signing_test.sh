@@ -12,7 +12,7 @@
 # Neither run leaves a temporary folder behind.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
 unsigned=$(cd "${1:-dist}" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-signing.XXXXXX")
