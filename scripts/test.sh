@@ -2,6 +2,7 @@
 # Sets up what is missing, builds the three targets and runs every test:
 # natively, the 32-bit and the 64-bit Windows .exe files under Wine (a prefix
 # of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
+# 32-bit engine on Bochs's processor models (label `bochs`), the
 # native suite again under AddressSanitizer and UBSan, quillsum under
 # valgrind, the release (scripts/release.sh, then tests/release_check.sh on
 # what it made, and on a copy signed with throwaway keys), a short run of each
@@ -15,7 +16,7 @@ bash scripts/setup.sh
 bash scripts/build.sh native win32 win64
 
 echo "== native tests"
-ctest --preset native -j "$(nproc)" -LE large
+ctest --preset native -j "$(nproc)" -LE 'large|bochs'
 
 echo "== win32 tests (under Wine)"
 trap 'bash scripts/wine-server.sh stop win32; bash scripts/wine-server.sh stop win64' EXIT
@@ -32,6 +33,9 @@ cmake --preset m32 >/dev/null
 cmake --build --preset m32 -j 2 \
     --target engine_test engine_blocks_test engine_openssl_test large_file_test >/dev/null
 ctest --preset m32 -j "$(nproc)" -L engine
+
+echo "== the 32-bit engine on processor models (Bochs: a bare program the native build made)"
+ctest --preset native -j "$(nproc)" -L bochs
 
 echo "== native tests under AddressSanitizer and UBSan"
 bash scripts/build.sh sanitize

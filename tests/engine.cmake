@@ -8,3 +8,9 @@ if(NOT WIN32)
     quill_add_test(engine_openssl_test SOURCES engine_openssl_test.cpp
         LIBS quill_engine OpenSSL::Crypto LABELS "engine")
 endif()
+
+# The 32-bit engine on processor models under Bochs: a bare program that the
+# native build makes with the host's g++ -m32 (x86-64 Linux hosts only).
+if(QUILL_X86_64 AND NOT WIN32 AND NOT QUILL_SANITIZE)
+    add_subdirectory(engine/bochs)
+endif()
