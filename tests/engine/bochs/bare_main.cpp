@@ -302,9 +302,11 @@ void check_row(const char* name) {
     print("entry ");
     print(name);
     print(":");
+    // The straight calls first: a register the function fails to keep would
+    // derail the engine's own calls that follow.
+    if (row) check_calls();
     check_short_messages();
     check_chain_cases();
-    if (row) check_calls();
     if (x87_tag_word() != 0xFFFF) fail("x87 registers left in use after the messages");
     print(failures ? "\n" : " ok\n");
 }

@@ -38,7 +38,7 @@ for name in $usable "public calls"; do
 done
 grep -qx "verdict: pass" "$work/report" || problems+=("no passing verdict")
 if [ ${#problems[@]} -gt 0 ]; then
-    printf '%s: %s\n' "$model" "${problems[@]}" >&2
+    for problem in "${problems[@]}"; do echo "$model: $problem" >&2; done
     echo "--- Bochs's messages:" >&2
     grep -E '^[0-9]+[epf]\[' "$work/log" "$work/bochs.log" "$work/err" 2>/dev/null | tail -20 >&2 || true
     exit 1
