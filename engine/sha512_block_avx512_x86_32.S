@@ -21,16 +21,19 @@
 #define CHOOSE (((TERNARY_B & TERNARY_A) | (~TERNARY_B & TERNARY_C)) & 0xff)
 #define MAJORITY ((TERNARY_A & TERNARY_B) | (TERNARY_A & TERNARY_C) | (TERNARY_B & TERNARY_C))
 
-// Ch(e, f, g) = e ? f : g
+// Ch(e, f, g) = e ? f : g. Both words are loaded first, as the round's
+// other words meeting e are (sha512_block_xmm_i686.h).
 .macro CH e, n
 	vmovdqa	E_RING((\n) + 2), %xmm4			// f
-	vpternlogq $CHOOSE, E_RING((\n) + 1), \e, %xmm4	// g
+	vmovdqa	E_RING((\n) + 1), %xmm5			// g
+	vpternlogq $CHOOSE, %xmm5, \e, %xmm4
 .endm
 
 // Maj(a, b, c), bit by bit the majority of the three.
 .macro MAJ a, s, n
 	vmovdqa	A_RING((\n) + 2), \s			// b
-	vpternlogq $MAJORITY, A_RING((\n) + 1), \a, \s	// c
+	vmovdqa	A_RING((\n) + 1), %xmm6			// c
+	vpternlogq $MAJORITY, %xmm6, \a, \s
 .endm
 
 .macro MAJ_START
