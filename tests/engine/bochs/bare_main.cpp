@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 extern "C" {
 extern const char bare_short_messages[];
@@ -137,8 +138,11 @@ const sha512_block_entry* row;
 
 // Piece lengths a message is fed in, each piece followed by an update of
 // length 0 with a null pointer; 0 feeds the whole message at once. They end
-// on block edges, cross them and are single bytes.
-const std::size_t piece_lengths[] = {0, 1, 3, 64, 127, 128, 200};
+// on block edges, cross them and are single bytes. Messages of many blocks
+// take the first three only, to keep each run within seconds.
+const std::size_t piece_lengths[] = {0, 1, 200, 3, 64, 127, 128};
+constexpr std::size_t long_message = 256;
+constexpr std::size_t pieces_for_long_messages = 3;
 
 void digest_in_pieces(const unsigned char* data, std::size_t length, std::size_t piece,
                       unsigned char digest[64], char* text = nullptr) {
@@ -250,9 +254,12 @@ void check_chain_cases() {
         else
             from_hex(field(line, 2), message);
         unsigned char digest[64];
-        for (std::size_t piece : piece_lengths) {
-            digest_in_pieces(message, length, piece, digest);
-            if (!equals_hex(digest, field(line, 6))) fail("D1 of", name_of(field(line, 0)), static_cast<long>(piece));
+        const std::size_t shapes =
+            length > long_message ? pieces_for_long_messages : std::size(piece_lengths);
+        for (std::size_t k = 0; k < shapes; ++k) {
+            digest_in_pieces(message, length, piece_lengths[k], digest);
+            if (!equals_hex(digest, field(line, 6)))
+                fail("D1 of", name_of(field(line, 0)), static_cast<long>(piece_lengths[k]));
         }
         char text[129];
         for (int link = 2; link <= 12; ++link)

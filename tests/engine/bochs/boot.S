@@ -2,7 +2,8 @@
 // the program (the sectors after it, LOAD_CHUNKS * 64 of them) to 0x10000,
 // opens the A20 gate, switches to 32-bit protected mode with flat segments
 // and jumps to the program's first byte. A read error is reported on port
-// 0xe9 and ends the emulator.
+// 0xe9 and ends the emulator. Its byte 509 is a setting for the program
+// (start.S), which make_image.sh writes into a copy of the disk.
 #define PROGRAM 0x10000
 #define LOAD_CHUNKS 8
 
@@ -96,5 +97,6 @@ failed_text:
 shutdown_text:
 	.asciz	"Shutdown"
 
-	.org	510
+	.org	509
+	.byte	0			// the program's setting
 	.word	0xaa55

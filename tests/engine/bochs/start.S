@@ -4,10 +4,13 @@
 // extended state an operating system would switch on (CR0, CR4, XCR0), the
 // static initialisers (the engine chooses its block function there), then
 // bare_main; afterwards the emulator is told to stop.
+// Bit 0 of the boot sector's byte 509 (make_image.sh) plays a system that
+// saves no AVX-512 state: XCR0 then keeps x87, SSE and AVX only.
 // Also: bare_call_block, which calls a block function on a given stack with
 // known values in the callee-saved registers and tells which it changed.
 
 #define STACK_TOP 0x90000
+#define BOOT_SETTING (0x7c00 + 509)
 #define CODE_SEGMENT 0x08
 
 	.section .text.start, "ax"
@@ -63,7 +66,10 @@ bare_start:
 	xorl	%ecx, %ecx
 	cpuid
 	andl	$0xe7, %eax
-	xorl	%edx, %edx
+	testb	$1, BOOT_SETTING
+	jz	10f
+	andl	$0x07, %eax
+10:	xorl	%edx, %edx
 	xorl	%ecx, %ecx
 	xsetbv
 4:
