@@ -5,8 +5,8 @@
 // in pieces of several sizes; the block function called straight, with
 // stacks 0, 4, 8 and 12 bytes off 16-byte alignment, keeping the
 // callee-saved registers and the stack pointer and leaving the x87 stack
-// empty. Then the public calls through the entry the engine chose. Reports
-// on port 0xe9, one line each:
+// empty, and an assembler function's frame wiped. Then the public calls
+// through the entry the engine chose. Reports on port 0xe9, one line each:
 //   usable: NAME...       the entries this processor runs
 //   chosen: NAME          the one the engine chose
 //   entry NAME: ok | entry NAME: FAIL ...
@@ -272,8 +272,33 @@ void check_chain_cases() {
 
 // The block function called straight from stacks 0, 4, 8 and 12 bytes off
 // 16-byte alignment: the registers and the stack pointer kept, the x87 stack
-// left empty, the record as the portable function leaves it.
+// left empty, the record as the portable function leaves it. An assembler
+// function also wipes its frame: no word under the call point may hold one
+// of the last round's working variables or a W + K it staged.
 alignas(16) unsigned char call_stack[16384];
+
+bool same_text(const char* a, const char* b) {
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
+bool wipes_its_frame(const sha512_block_entry& entry) {
+    for (const char* name : {"mmx_ssse3", "avx", "avx512"})
+        if (same_text(entry.name, name)) return true;
+    return false;
+}
+
+// The first word under `top` that equals one of the words, or -1.
+long find_words(const unsigned char* top, const std::uint64_t* words, int count) {
+    for (const unsigned char* at = top - 8; at >= call_stack; at -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, at, 8);
+        for (int i = 0; i < count; ++i)
+            if (v == words[i]) return static_cast<long>(top - at);
+    }
+    return -1;
+}
 
 void check_calls() {
     for (std::uint32_t offset = 0; offset < 16; offset += 4) {
@@ -290,17 +315,31 @@ void check_calls() {
         sha512_context expected = context;
         sha512_block_portable(&expected, block);
 
-        const unsigned kept = bare_call_block(row->run, &context, block,
-                                              call_stack + sizeof call_stack - 256 + offset);
+        std::memset(call_stack, 0, sizeof call_stack);
+        unsigned char* const top = call_stack + sizeof call_stack - 256 + offset;
+        const unsigned kept = bare_call_block(row->run, &context, block, top);
         if (kept & 1) fail("ebx not kept, stack offset", nullptr, offset);
         if (kept & 2) fail("esi not kept, stack offset", nullptr, offset);
         if (kept & 4) fail("edi not kept, stack offset", nullptr, offset);
         if (kept & 8) fail("ebp not kept, stack offset", nullptr, offset);
         if (kept & 16) fail("esp not kept, stack offset", nullptr, offset);
         if (std::memcmp(&context, &expected, sizeof context) != 0)
-            fail("record differs from the portable function's, stack offset", nullptr,
-                 offset);
+            fail("record differs from the portable function's, stack offset", nullptr, offset);
         if (x87_tag_word() != 0xFFFF) fail("x87 registers left in use after a block");
+
+        if (!wipes_its_frame(*row)) continue;
+        // a..h after round 79 are the state's growth; W64..W79 stay in the
+        // buffer.
+        std::uint64_t left[24];
+        for (int i = 0; i < 8; ++i)
+            left[i] = expected.state[i] - (0x0123456789abcdefULL * (i + 3) + offset);
+        for (int t = 64; t < 80; ++t) {
+            std::uint64_t w;
+            std::memcpy(&w, expected.buffer + 8 * (t % 16), 8);
+            left[8 + t - 64] = w + sha512_round_constants[t];
+        }
+        const long depth = find_words(top, left, 24);
+        if (depth >= 0) fail("frame not wiped: a secret word this many bytes down", nullptr, depth);
     }
 }
 
