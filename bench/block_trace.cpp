@@ -5,7 +5,8 @@
 // address traced, for bench/estimate_m32.py.
 // Usage: quill_block_trace NAME   or   quill_block_trace --list (the names of
 // the block functions this processor runs, one a line, the one the engine
-// chose followed by " chosen")
+// chose followed by " chosen")   or   quill_block_trace --table (the names of
+// all the table's entries, one a line)
 #include "sha512_private.h"
 
 #include <openssl/sha.h>
@@ -40,7 +41,7 @@ sha512_block_function find(const char* name) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quill_block_trace NAME|openssl|--list\n");
+        std::fprintf(stderr, "usage: quill_block_trace NAME|openssl|--list|--table\n");
         return 2;
     }
     if (std::strcmp(argv[1], "--list") == 0) {
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
                 std::printf("%s%s\n", entry.name,
                             &entry == &sha512_chosen_entry() ? " chosen" : "");
         }
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--table") == 0) {
+        for (std::size_t i = 0; i < sha512_block_table_length; ++i)
+            std::printf("%s\n", sha512_block_table[i].name);
         return 0;
     }
     const bool openssl = std::strcmp(argv[1], "openssl") == 0;

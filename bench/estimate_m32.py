@@ -21,8 +21,16 @@ function, reached through SHA512_Transform in the i386 libcrypto), it
 The estimate is the larger of the two. It is an ESTIMATE for the -mcpu model,
 not a measurement.
 
+A block function that qemu's processor cannot run (qemu has no AVX-512) is
+traced from the disassembly instead: the function is straight-line code, so
+its executed instructions are its listing from entry to return, through the
+calls it makes, with the general registers followed by a small interpreter
+of the few instructions that set them (the frame's pushes, moves and
+realignment); any conditional jump stops it. The memory addresses are then
+made up, but consistent, which is all the latency bound needs.
+
 Usage: estimate_m32.py BUILD_DIR MCPU [NAME...]   (NAME "openssl": OpenSSL-32;
-no NAME: OpenSSL-32 and every block function qemu's processor runs)
+no NAME: OpenSSL-32 and every block function of the engine's table)
 BUILD_DIR is a -m32 build (cmake/m32.cmake) with quill_block_trace built.
 Prints a Markdown table."""
 
@@ -262,6 +270,98 @@ def run_traced(binary, name, start):
     sys.exit(f"{name}: no return found in the trace")
 
 
+def disassembly(binary):
+    """{address: AT&T text} of the binary's code (operand-size suffixes on,
+    as qemu prints them)."""
+    out = subprocess.run(["objdump", "-d", "-M", "suffix", "--no-show-raw-insn", binary],
+                         check=True, capture_output=True, text=True).stdout
+    code = {}
+    for m in re.finditer(r"^\s*([0-9a-f]+):\t(.+)$", out, re.M):
+        code[int(m.group(1), 16)] = re.sub(r"\s+<[^>]*>$", "", m.group(2)).strip()
+    return code
+
+
+def block_function_symbol(binary, name):
+    """The address of sha512_block_NAME, the table entry's function."""
+    symbols = subprocess.run(["nm", "-C", binary], check=True, capture_output=True,
+                             text=True).stdout
+    m = re.search(rf"^([0-9a-f]+) T sha512_block_{name}\(sha512_context\*, unsigned char const\*\)$",
+                  symbols, re.M)
+    if not m:
+        sys.exit(f"{name}: no sha512_block_{name} in {binary}")
+    return int(m.group(1), 16)
+
+
+def static_trace(binary, name):
+    """The executed (pc, text, registers) of one call, from the disassembly of
+    straight-line code. Arguments, the round constants reached through the
+    GOT and the stack get made-up addresses in separate regions."""
+    code = disassembly(binary)
+    addresses = sorted(code)
+    following = dict(zip(addresses, addresses[1:]))
+    context, block, constants = 0x60000000, 0x60010000, 0x50000000
+    regs = {r: 0 for r in ("eax", "ebx", "ecx", "edx", "esi", "edi", "ebp")}
+    regs["esp"] = 0x7fff0000 - 12  # after pushing two arguments and the return address
+    memory = {regs["esp"] + 4: context, regs["esp"] + 8: block}
+    got = {}  # a GOT slot's made-up pointer, one per slot
+
+    def value(operand, pc):
+        if operand.startswith("$"):
+            return int(operand[1:], 0) & 0xFFFFFFFF
+        if operand.startswith("%"):
+            return regs[register_family(operand[1:])]
+        seg, addr = effective_address(operand, regs)
+        if addr in memory:
+            return memory[addr]
+        # A load from outside the stack: a GOT slot (the round constants).
+        return got.setdefault(addr, constants + 0x1000 * len(got))
+
+    pc = block_function_symbol(binary, name)
+    trace = []
+    esp0 = regs["esp"]
+    while True:
+        text = code[pc]
+        trace.append((pc, text, dict(regs)))
+        mnemonic, operands = parse_instruction(text)
+        nxt = following[pc]
+        base = re.sub(r"[lwb]$", "", mnemonic)
+        if base == "push":
+            regs["esp"] -= 4
+            memory[regs["esp"]] = value(operands[0], pc)
+        elif base == "pop":
+            regs[register_family(operands[0][1:])] = memory[regs["esp"]]
+            regs["esp"] += 4
+        elif base == "call":
+            regs["esp"] -= 4
+            memory[regs["esp"]] = nxt
+            nxt = int(operands[0], 16)
+        elif base == "ret":
+            if regs["esp"] == esp0:
+                return trace
+            nxt = memory[regs["esp"]]
+            regs["esp"] += 4
+        elif base == "jmp":
+            nxt = int(operands[0], 16)
+        elif mnemonic.startswith("j"):
+            sys.exit(f"{name}: a conditional jump at 0x{pc:x}: not straight-line code")
+        elif operands and operands[-1].startswith("%") and register_family(operands[-1][1:]) in regs:
+            dest = register_family(operands[-1][1:])
+            if base == "mov":
+                regs[dest] = value(operands[0], pc)
+            elif base == "lea":
+                regs[dest] = effective_address(operands[0], regs)[1]
+            elif base in ("add", "sub", "and", "xor", "or"):
+                a, b = regs[dest], value(operands[0], pc)
+                regs[dest] = {"add": a + b, "sub": a - b, "and": a & b, "xor": a ^ b,
+                              "or": a | b}[base] & 0xFFFFFFFF
+            elif not mnemonic.startswith("v") and not re.match(r"^(cmp|test)", mnemonic):
+                sys.exit(f"{name}: {text} at 0x{pc:x} sets a general register the trace "
+                         "does not follow")
+        elif base == "mov" and "(" in operands[-1]:
+            memory[effective_address(operands[-1], regs)[1]] = value(operands[0], pc)
+        pc = nxt
+
+
 def entry_address(binary, name):
     out = subprocess.run([QEMU, binary, name], check=True, capture_output=True, text=True).stdout
     return int(re.search(r"entry (0x[0-9a-f]+)", out).group(1), 16)
@@ -372,38 +472,62 @@ def latency_bound(trace, latencies, load_latency):
     return finish, counts
 
 
-def estimate(binary, name, mcpu):
-    entry = entry_address(binary, name)
-    if name == "openssl":
-        entry = openssl_block_entry(entry)
-    trace = run_traced(binary, name, entry)
+# Instructions only AVX-512 (EVEX) processors have: llvm-mca models them on
+# any processor, so a function using them is estimated only on a model with
+# AVX-512, as the compiler's own -march knows it.
+EVEX_ONLY = re.compile(r"^(vpro[lr][dq]|vpternlog[dq]|kmov|vpermt2|vpermi2)")
+
+
+def model_has_avx512(mcpu):
+    macros = subprocess.run(["clang", "-m32", f"-march={mcpu}", "-dM", "-E", "-x", "c",
+                             os.devnull], check=True, capture_output=True, text=True).stdout
+    return "__AVX512VL__" in macros
+
+
+def estimate(binary, name, mcpu, traced=True):
+    if traced:
+        entry = entry_address(binary, name)
+        if name == "openssl":
+            entry = openssl_block_entry(entry)
+        trace = run_traced(binary, name, entry)
+    else:
+        trace = static_trace(binary, name)
     texts = [t for _, t, _ in trace]
+    if any(EVEX_ONLY.match(t) for t in texts) and not model_has_avx512(mcpu):
+        return None
     cycles, latencies = mca(texts, mcpu)
     bound, counts = latency_bound(trace, latencies, load_latencies(mcpu))
     return {"instructions": len(trace), "mca": cycles, "latency": bound,
             "ssse3": any(t.startswith("pshufb") for t in texts),
-            "estimate": max(cycles, bound), **counts}
+            "estimate": max(cycles, bound), "traced": traced, **counts}
 
 
 def main():
     build, mcpu, names = sys.argv[1], sys.argv[2], sys.argv[3:]
     binary = os.path.join(build, "bench", "quill_block_trace")
     chosen = None
-    if not names:  # OpenSSL-32 and every block function the trace host runs
-        listed = subprocess.run([QEMU, binary, "--list"], check=True, capture_output=True,
-                                text=True).stdout.splitlines()
-        names = ["openssl"] + [line.split()[0] for line in listed]
+    listed = subprocess.run([QEMU, binary, "--list"], check=True, capture_output=True,
+                            text=True).stdout.splitlines()
+    runs = [line.split()[0] for line in listed]
+    if not names:  # OpenSSL-32 and every block function of the table
+        table = subprocess.run([QEMU, binary, "--table"], check=True, capture_output=True,
+                               text=True).stdout.split()
+        names = ["openssl"] + table
         chosen = next((line.split()[0] for line in listed if line.endswith(" chosen")), None)
-    results = {n: estimate(binary, n, mcpu) for n in names}
+    results = {n: estimate(binary, n, mcpu, n == "openssl" or n in runs) for n in names}
     ref = results.get("openssl")
     print(f"\n32-bit x86 block functions, one 128-byte block: static ESTIMATE for "
           f"-mcpu={mcpu} (llvm-mca over the executed trace, and a latency bound with "
-          f"store-to-load forwarding; the estimate is the larger), not a measurement")
+          f"store-to-load forwarding; the estimate is the larger), not a measurement; "
+          f"traced under qemu, or (*) from the disassembly where qemu lacks the instructions")
     print("| block function | instructions | loads | stores | register copies | llvm-mca cycles "
           "| latency bound | estimated cycles | estimated cycles/byte | speed vs OpenSSL-32 (est.) |")
     print("| --- |" + " --- |" * 9)
     for n, r in results.items():
-        label = n + (" (chosen)" if n == chosen else "")
+        if r is None:
+            print(f"| {n} | - | - | - | - | - | - | - | - | - (-mcpu={mcpu} has no AVX-512) |")
+            continue
+        label = n + (" (chosen)" if n == chosen else "") + ("" if r["traced"] else " (*)")
         if n == "openssl":
             label = "OpenSSL-32 " + ("SSSE3 path" if r["ssse3"] else "(not its SSSE3 path)")
         ratio = f"{ref['estimate'] / r['estimate']:.2f}x" if ref else "-"

@@ -1,32 +1,41 @@
 // The AVX block function's body (32-bit x86; the calling contract is in
-// sha512_block_i686.h): the rounds and the schedule in XMM registers with
-// three-operand VEX instructions, so no register is copied before a shift
-// and a sigma's six shifts run side by side.
-//
-// As in the MMX function, only a and e stay in registers: the words a round
-// only reads (b, c, d, f, g, h) come from rings on the stack where each round
-// leaves its new a and e, read by the operations that use them. Every word
-// sits in the low lane of a 16-byte slot; the high lanes carry whatever the
-// operations leave there and are never read into a low lane. The schedule
-// adds the round constants as it goes and stages W + K for the rounds; the
-// staging area and the rings are wiped before returning.
+// sha512_block_i686.h, the rounds' shape in sha512_block_xmm_i686.h): the
+// rounds and the schedule in XMM registers with three-operand VEX
+// instructions, so no register is copied before a shift and a sigma's six
+// shifts run side by side.
 
 #include "sha512_block_i686.h"
+#include "sha512_block_xmm_i686.h"
 
-// Frame: a(n) and e(n), the words round n made, in rings of four (round n
-// finds b = a(n-2), c = a(n-3), d = a(n-4), likewise f, g, h); a(n) ^ a(n-1)
-// in a ring of two, for the next round's Maj; W(t) + K(t) at slot t % 32
-// (plus one spare slot: round 31 reads 16 bytes from its slot); the mask.
-#define A_RING(n) (16 * ((n) % 4))(%esp)
-#define E_RING(n) (64 + 16 * ((n) % 4))(%esp)
-#define AB_RING(n) (128 + 16 * ((n) % 2))(%esp)
-#define WK(t) (160 + 8 * ((t) % 32))(%esp)
-#define MASK_OFFSET 432
-#define MASK MASK_OFFSET(%esp)
-#define FRAME 448
+// Ch(e, f, g) = ((f ^ g) & e) ^ g
+.macro CH e, n
+	vmovdqa	E_RING((\n) + 2), %xmm4			// f
+	vmovdqa	E_RING((\n) + 1), %xmm5			// g
+	vpxor	%xmm5, %xmm4, %xmm4
+	vpand	\e, %xmm4, %xmm4
+	vpxor	%xmm5, %xmm4, %xmm4
+.endm
 
-// x ror r1 ^ x ror r2 ^ x ror r3 into %xmm4 (%xmm5 and %xmm6 are scratch):
-// the right and the left shift of each rotation, in two chains.
+// Maj(a, b, c) = ((a ^ b) & (b ^ c)) ^ b, b ^ c being the last round's a ^ b,
+// kept in the AB ring.
+.macro MAJ a, s, n
+	vmovdqa	A_RING((\n) + 2), %xmm6			// b
+	vmovdqa	AB_RING((\n) + 1), %xmm7		// b ^ c
+	vpxor	%xmm6, \a, \s				// a ^ b
+	vmovdqa	\s, AB_RING(\n)
+	vpand	%xmm7, \s, \s
+	vpxor	%xmm6, \s, \s
+.endm
+
+// b ^ c of the state, as the last a ^ b.
+.macro MAJ_START
+	vmovq	8(%esi), %xmm4
+	vmovq	16(%esi), %xmm5
+	vpxor	%xmm5, %xmm4, %xmm4
+	vmovdqa	%xmm4, AB_RING(1)
+.endm
+
+// The right and the left shift of each rotation, in two chains.
 .macro BIG_SIGMA x, r1, r2, r3
 	vpsrlq	$\r1, \x, %xmm4
 	vpsrlq	$\r2, \x, %xmm5
@@ -41,58 +50,7 @@
 	vpxor	%xmm5, %xmm4, %xmm4
 .endm
 
-// Round n, n + 4 written so that no index goes negative: a and e (the words
-// of round n - 1) in registers; leaves the new a in s and the new e in t, and
-// both in the rings.
-//   T1 = h + W + K + Ch(e, f, g) + Sigma1(e), new e = T1 + d,
-//   new a = T1 + Maj(a, b, c) + Sigma0(a),
-//   Maj(a, b, c) = ((a ^ b) & (b ^ c)) ^ b, b ^ c being the last round's a ^ b
-// A word from memory that meets a or e is loaded into a register first: the
-// load then runs ahead, where a load folded into the operation would wait
-// for a or e and add its latency to the round's critical path.
-.macro ROUND a, e, s, t, n
-	vmovdqa	E_RING((\n) + 4), \t			// h
-	vpaddq	WK(\n), \t, \t
-	// Ch(e, f, g) = ((f ^ g) & e) ^ g
-	vmovdqa	E_RING((\n) + 2), %xmm4			// f
-	vmovdqa	E_RING((\n) + 1), %xmm5			// g
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpand	\e, %xmm4, %xmm4
-	vpxor	%xmm5, %xmm4, %xmm4
-	vpaddq	%xmm4, \t, \t
-	// Sigma1(e) = e ror 14 ^ e ror 18 ^ e ror 41
-	BIG_SIGMA \e, 14, 18, 41
-	vpaddq	%xmm4, \t, \t				// T1
-	// Maj(a, b, c) + T1, in s
-	vmovdqa	A_RING((\n) + 2), %xmm6			// b
-	vmovdqa	AB_RING((\n) + 1), %xmm7		// b ^ c
-	vmovdqa	A_RING((\n) + 4), %xmm5			// d
-	vpxor	%xmm6, \a, \s				// a ^ b
-	vmovdqa	\s, AB_RING(\n)
-	vpand	%xmm7, \s, \s
-	vpxor	%xmm6, \s, \s				// Maj
-	vpaddq	\t, \s, \s
-	vpaddq	%xmm5, \t, \t				// new e
-	vmovdqa	\t, E_RING(\n)
-	// Sigma0(a) = a ror 28 ^ a ror 34 ^ a ror 39
-	BIG_SIGMA \a, 28, 34, 39
-	vpaddq	%xmm4, \s, \s				// new a
-	vmovdqa	\s, A_RING(\n)
-.endm
-
-// dst = W(t), W(t+1): one unaligned load, or two halves where the pair wraps
-// round the end of the schedule.
-.macro LOAD_WORDS dst, t
-	.if ((\t) % 16) == 15
-	vmovq	W_SLOT(15), \dst
-	vmovhps	W_SLOT(0), \dst, \dst
-	.else
-	vmovdqu	W_SLOT(\t), \dst
-	.endif
-.endm
-
-// x ror r1 ^ x ror r2 ^ x >> s into out (tmp is scratch): one chain, the
-// schedule having no a or e waiting on it.
+// One chain: the schedule has no a or e waiting on it.
 .macro SMALL_SIGMA x, out, tmp, r1, r2, s
 	vpsrlq	$\s, \x, \out
 	vpsrlq	$\r1, \x, \tmp
@@ -105,85 +63,12 @@
 	vpxor	\tmp, \out, \out
 .endm
 
-// W(n), W(n+1) for 16 <= n < 80 (n even), over W(n-16), W(n-15):
-// sigma1(W(n-2), W(n-1)) + W(n-7), W(n-6) + sigma0(W(n-15), W(n-14)) +
-// W(n-16), W(n-15); then W + K staged for rounds n, n+1.
-.macro SCHEDULE n
-	// sigma1(x) = x ror 19 ^ x ror 61 ^ x >> 6
-	LOAD_WORDS %xmm7, (\n) + 14
-	SMALL_SIGMA %xmm7, %xmm4, %xmm5, 19, 61, 6
-	// sigma0(x) = x ror 1 ^ x ror 8 ^ x >> 7
-	LOAD_WORDS %xmm6, (\n) + 1
-	SMALL_SIGMA %xmm6, %xmm5, %xmm7, 1, 8, 7
-	vpaddq	%xmm5, %xmm4, %xmm4
-	LOAD_WORDS %xmm5, (\n) + 9
-	vpaddq	%xmm5, %xmm4, %xmm4
-	vmovdqu	W_SLOT(\n), %xmm5
-	vpaddq	%xmm5, %xmm4, %xmm4
-	vmovdqu	%xmm4, W_SLOT(\n)
-	vpaddq	K_WORD(\n), %xmm4, %xmm4
-	vmovdqa	%xmm4, WK(\n)
-.endm
-
-
 	.text
 	.globl	SYMBOL(quill_sha512_block_avx)
 	SYMBOL_TYPE(quill_sha512_block_avx)
 	.p2align 4
 SYMBOL(quill_sha512_block_avx):
-	FRAME_OPEN FRAME
-	BYTE_REVERSAL_MASK MASK_OFFSET
-	vmovdqa	MASK, %xmm5
-	// W0..W15 and their W + K: each pair read before it is written, so the
-	// block may be the schedule itself.
-	.irp	i, 0, 1, 2, 3, 4, 5, 6, 7
-	vmovdqu	(16 * \i)(%eax), %xmm7
-	vpshufb	%xmm5, %xmm7, %xmm7
-	vmovdqu	%xmm7, W_SLOT(2 * \i)
-	vpaddq	K_WORD(2 * \i), %xmm7, %xmm4
-	vmovdqa	%xmm4, WK(2 * \i)
-	.endr
-
-	// a..d as a(-1)..a(-4), e..h as e(-1)..e(-4); b ^ c as the last a ^ b.
-	.irp	i, 0, 1, 2, 3
-	vmovq	(8 * \i)(%esi), %xmm4
-	vmovdqa	%xmm4, A_RING(3 - \i)
-	vmovq	(32 + 8 * \i)(%esi), %xmm5
-	vmovdqa	%xmm5, E_RING(3 - \i)
-	.endr
-	vmovq	8(%esi), %xmm4
-	vmovq	16(%esi), %xmm5
-	vpxor	%xmm5, %xmm4, %xmm4
-	vmovdqa	%xmm4, AB_RING(1)
-	vmovq	0(%esi), %xmm0				// a
-	vmovq	32(%esi), %xmm1				// e
-
-	.irp	n, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60
-	FOUR_ROUNDS \n, 1, %xmm0, %xmm1, %xmm2, %xmm3
-	.endr
-	.irp	n, 64, 68, 72, 76
-	FOUR_ROUNDS \n, 0, %xmm0, %xmm1, %xmm2, %xmm3
-	.endr
-
-	// The state plus a(79)..a(76), e(79)..e(76).
-	.irp	i, 0, 1, 2, 3
-	vmovq	(8 * \i)(%esi), %xmm4
-	vpaddq	A_RING(3 - \i), %xmm4, %xmm4
-	vmovq	%xmm4, (8 * \i)(%esi)
-	vmovq	(32 + 8 * \i)(%esi), %xmm5
-	vpaddq	E_RING(3 - \i), %xmm5, %xmm5
-	vmovq	%xmm5, (32 + 8 * \i)(%esi)
-	.endr
-	// The frame below the mask (rings, staged W + K) is wiped, 16 bytes at
-	// a time.
-	vpxor	%xmm4, %xmm4, %xmm4
-	.set	wipe_at, 0
-	.rept	MASK_OFFSET / 16
-	vmovdqa	%xmm4, wipe_at(%esp)
-	.set	wipe_at, wipe_at + 16
-	.endr
-	vzeroupper
-	FRAME_CLOSE
+	XMM_BLOCK_BODY
 	SYMBOL_SIZE(quill_sha512_block_avx)
 #ifdef __ELF__
 	.section .note.GNU-stack, "", @progbits

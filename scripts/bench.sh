@@ -2,8 +2,10 @@
 # Benchmarks, printed as tables of ratios:
 #   engine  native x86-64 engine and each block function against OpenSSL
 #   m32     32-bit x86 (-m32): a static estimate per block function beside
-#           OpenSSL-32 (bench/estimate_m32.py), and timings where the kernel
-#           runs 32-bit programs natively
+#           OpenSSL-32 (bench/estimate_m32.py) on Zen 3 and on Skylake-SP
+#           (AVX-512), the avx and avx512 rounds timed here as x86-64 code
+#           (bench/rounds_bench.cpp), and timings where the kernel runs
+#           32-bit programs natively
 #   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
 #           `openssl dgst -sha512` (hyperfine), and peak memory
 # Usage: bash scripts/bench.sh [engine|m32|file]...   (no argument: all three)
@@ -88,6 +90,15 @@ if want m32; then
   cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace >/dev/null
   # The static estimate needs no 32-bit processor: it traces under qemu.
   python3 bench/estimate_m32.py "$m32" znver3
+  # An AVX-512 processor (llvm-mca 15 has no Zen 4): the avx512 function's.
+  python3 bench/estimate_m32.py "$m32" skylake-avx512
+  # The avx and avx512 rounds timed on this processor, as x86-64 code with
+  # 32-bit addresses (bench/rounds_bench.cpp).
+  if [ "$(uname -m)" = x86_64 ]; then
+    cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
+    cmake --build "$native" -j2 --target quill_rounds_bench >/dev/null
+    "$native/bench/quill_rounds_bench"
+  fi
   # Timings only where the kernel runs 32-bit programs itself: setup.sh
   # registers qemu for them (binfmt_misc) only where it cannot, and timings
   # under emulation say nothing about a processor.

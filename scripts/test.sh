@@ -2,7 +2,8 @@
 # Sets up what is missing, builds the three targets and runs every test, one
 # stage at a time: natively, the 32-bit and the 64-bit Windows .exe files
 # under Wine (a prefix of each kind), the engine's tests built for 32-bit x86
-# Linux (-m32), the native suite again under AddressSanitizer and UBSan,
+# Linux (-m32), the 32-bit engine on Bochs's processor models (label
+# `bochs`), the native suite again under AddressSanitizer and UBSan,
 # quillsum under valgrind, the release (scripts/release.sh, then
 # tests/release/check.sh on what it made, and on a copy signed with
 # throwaway keys), a short run of each fuzz target, and the large-file tests
@@ -89,10 +90,11 @@ large_files_32_bit() {
 n=$(nproc)
 stage "set-up" bash scripts/setup.sh
 stage "build: native, win32, win64" bash scripts/build.sh native win32 win64
-stage "native tests" ctest --preset native -j "$n" -LE large
+stage "native tests" ctest --preset native -j "$n" -LE 'large|bochs'
 stage "win32 tests (under Wine)" windows_tests win32 -j "$n" -LE large
 stage "win64 tests (under Wine, 64-bit prefix)" windows_tests win64 -j "$n" -LE large
 stage "32-bit x86 Linux engine tests (-m32)" m32_engine_tests
+stage "the 32-bit engine on processor models (Bochs)" ctest --preset native -j "$n" -L bochs
 stage "native tests under AddressSanitizer and UBSan" sanitizer_tests
 stage "quillsum under valgrind memcheck" valgrind_quillsum
 stage "release: dist/ built from the sources, the shipped files checked" release_check
