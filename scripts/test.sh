@@ -4,9 +4,10 @@
 # of each kind), the engine's tests built for 32-bit x86 Linux (-m32), the
 # native suite again under AddressSanitizer and UBSan, quillsum under
 # valgrind, the release (scripts/release.sh, then tests/release_check.sh on
-# what it made, and on a copy signed with throwaway keys), a short run of each
-# fuzz target, and the large-file tests (label `large`) on the three targets
-# and in the -m32 build.
+# what it made, its Windows installers installed, upgraded and removed under
+# Wine, and the check again on a copy signed with throwaway keys), a short
+# run of each fuzz target, and the large-file tests (label `large`) on the
+# three targets and in the -m32 build.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -47,6 +48,9 @@ valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=defini
 echo "== release: dist/ built from the sources, the shipped files checked"
 bash scripts/release.sh
 bash tests/release_check.sh dist
+
+echo "== release: the Windows installers under Wine, a fresh prefix per target"
+bash tests/release/msi_install_test.sh dist
 
 echo "== release signing: a copy of dist/ signed with throwaway keys, checked against dist/"
 bash tests/release_signing_test.sh dist
