@@ -51,13 +51,18 @@ product_code=$(name_uuid "quill product code"$'\n'"$target"$'\n'"$version")
 contents=$(cd "$folder" && sha512sum quillsum.exe README.md LICENSE && sha512sum <"$source_file")
 package_code=$(name_uuid "quill package code"$'\n'"$target"$'\n'"$version"$'\n'"$contents")
 
-# wixl writes its output whole or not at all; the summary information is
-# rewritten in a copy, so that a failure leaves no half-made package.
+# The package is made in a folder of its own and moved into place last, so
+# that a failure leaves no half-made package. The cabinet keeps each file's
+# time: the files are copies dated SOURCE_DATE_EPOCH, whatever the times of
+# the originals (a zip's hold only even seconds).
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-msi.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/files"
+cp "$folder/quillsum.exe" "$folder/README.md" "$folder/LICENSE" "$work/files/"
+touch -d "@$SOURCE_DATE_EPOCH" "$work/files"/*
 frozen_clock=(faketime -f "$(date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')")
 # wixl finds the files the source names in the folder it runs in.
-(cd "$folder" && "${frozen_clock[@]}" wixl -a "$arch" -D Target="$target" -D Version="$version" \
+(cd "$work/files" && "${frozen_clock[@]}" wixl -a "$arch" -D Target="$target" -D Version="$version" \
     -D ProductCode="$product_code" -o "$work/package.msi" "$source_file")
 # msibuild -s sets the subject, author, template and package code at once:
 # the first three are given back as wixl wrote them.
