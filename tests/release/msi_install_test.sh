@@ -17,8 +17,11 @@
 #   and, started as Explorer starts it on files whose names hold spaces and
 #   letters outside the code page, prints the fingerprints of
 #   tests/vectors/ with exit status 1; the lower version, and in the 64-bit
-#   prefix the other target's package, are refused; msiexec /x leaves no file,
-#   folder, verb or uninstall entry.
+#   prefix the other target's package of the same version, are refused;
+#   removed by its uninstall entry's command (as Settings > Apps removes it),
+#   it leaves no file, folder, verb or uninstall entry. In the 64-bit prefix,
+#   the package also replaces the other target's of a lower version, and
+#   msiexec /x removes it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
@@ -202,19 +205,27 @@ reg_value() {
 key_exists() { wine_ reg query "$1" >/dev/null 2>&1; }
 uninstall_keys=('HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
     'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall')
-# installed_products: "version publisher" of each uninstall entry named quill,
-# wherever Wine or Windows keeps it.
-installed_products() {
+# uninstall_entries <value name>...: those values, space-separated, of each
+# uninstall entry named quill, wherever Wine or Windows keeps it.
+uninstall_entries() {
     local key
     for key in "${uninstall_keys[@]}"; do
-        wine_ reg query "$key" /s 2>/dev/null | tr -d '\r' | awk '
-            /^HKEY_/ { if (name == "quill") print version " " publisher; name = version = publisher = "" }
-            $1 == "DisplayName" { name = $3 }
-            $1 == "DisplayVersion" { version = $3 }
-            $1 == "Publisher" { publisher = substr($0, index($0, "REG_SZ") + 10) }
-            END { if (name == "quill") print version " " publisher }'
+        wine_ reg query "$key" /s 2>/dev/null | tr -d '\r' | awk -v wanted="$*" '
+            function flush(  i, line) {
+                if (value["DisplayName"] == "quill") {
+                    line = value[names[1]]
+                    for (i = 2; i <= count; i++) line = line " " value[names[i]]
+                    print line
+                }
+                delete value
+            }
+            BEGIN { count = split(wanted, names, " ") }
+            /^HKEY_/ { flush() }
+            /^    [^ ]/ { name = $1; sub(/^    [^ ]+    REG_[A-Z_]+    /, ""); value[name] = $0 }
+            END { flush() }'
     done
 }
+installed_products() { uninstall_entries DisplayVersion Publisher; }
 
 run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     local target=$1 msi=$2 files=$3 name=${2##*/} lower=$work/quill-$lower_version-$1.msi
@@ -329,9 +340,13 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
         fi
     fi
 
+    # Removed as Settings > Apps removes it: its uninstall entry's command.
+    local uninstall
+    uninstall=$(uninstall_entries UninstallString)
     status=0
-    msiexec_ /x "$msi" || status=$?
-    expect "$name: msiexec /x" 0 "$status"
+    # shellcheck disable=SC2086 # the command is program and arguments
+    wine_ $uninstall /qn || status=$?
+    expect "$name: its uninstall entry's command ($uninstall /qn)" 0 "$status"
     if [ "$target" = win64 ] && [ -f "$work/quill-$lower_version-win32.msi" ]; then
         status=0
         msiexec_ /i "$work/quill-$lower_version-win32.msi" || status=$?
