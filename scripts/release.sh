@@ -4,6 +4,9 @@
 #       quill-VERSION-TARGET/ holding the files scripts/release-contents.sh
 #       lists: quillsum.exe, quillcore.dll, include/ (both headers), lib/
 #       (quillcore.def, quillcore.lib, libquillcore.dll.a), README.md, LICENSE
+#   quill-VERSION-win32.msi, quill-VERSION-win64.msi   per-user installers
+#       of the zip's quillsum.exe, README.md and LICENSE, with an Explorer
+#       entry on every file (packaging/quill.wxs, made by scripts/make-msi.sh)
 #   quill_*.deb, libquillcore1_*.deb, libquillcore-dev_*.deb   for this
 #       machine's architecture, installed under /usr: the install components
 #       tool, library and development, one package each
@@ -21,7 +24,8 @@
 #       osslsigncode reads itself (it is never on a command line): each zip's
 #       quillsum.exe and quillcore.dll get an Authenticode signature
 #       (SHA-256), time-stamped by the RFC 3161 server QUILL_SIGN_TIMESTAMP_URL
-#       when that is set (by default there is no time stamp);
+#       when that is set (by default there is no time stamp); each installer
+#       is made again from its signed zip's files and signed itself;
 #   QUILL_GPG_KEY   a secret key in $GNUPGHOME: SHA512SUMS.asc, a detached,
 #       ASCII-armoured signature of SHA512SUMS.
 #
@@ -118,6 +122,7 @@ windows_zip() { # windows_zip <preset>
         cp "$(zip_file_origin "$stage" "$file")" "$top/$file"
     done
     write_zip "$tree/zip" "$name" "$dist/$name.zip"
+    bash "$root/scripts/make-msi.sh" "$preset" "$quill_version" "$top" "$dist/$name.msi"
 }
 
 # Debian packages from the native tree, installed under /usr: each package
@@ -225,7 +230,8 @@ authenticode_sign() {
     mv "$1.signed" "$1"
 }
 
-# sign_zip <zip>: the zip made again with its programs and library signed.
+# sign_zip <zip>: the zip made again with its programs and library signed,
+# and its installer made again from those files and signed.
 sign_zip() {
     local zip=$1 name unpacked=$scratch/signing file
     name=$(basename "$zip" .zip)
@@ -237,6 +243,10 @@ sign_zip() {
     done
     rm "$zip"
     write_zip "$unpacked" "$name" "$zip"
+    local msi=${zip%.zip}.msi
+    [ -f "$msi" ] || die "${msi##*/} is missing: the installer goes with its zip"
+    bash "$root/scripts/make-msi.sh" "${name##*-}" "$quill_version" "$unpacked/$name" "$msi"
+    authenticode_sign "$msi"
 }
 
 # Signs what there are keys for, then writes SHA512SUMS (and signs it).

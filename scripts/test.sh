@@ -5,7 +5,8 @@
 # Linux (-m32), the 32-bit engine on Bochs's processor models (label
 # `bochs`), the native suite again under AddressSanitizer and UBSan,
 # quillsum under valgrind, the release (scripts/release.sh, then
-# tests/release/check.sh on what it made, and on a copy signed with
+# tests/release/check.sh on what it made, its Windows installers installed,
+# upgraded and removed under Wine, and the check again on a copy signed with
 # throwaway keys), a short run of each fuzz target, and the large-file tests
 # (label `large`) on the three targets and in the -m32 build. Each stage
 # prints its time; the times and their total are printed again at the end,
@@ -98,6 +99,8 @@ stage "the 32-bit engine on processor models (Bochs)" ctest --preset native -j "
 stage "native tests under AddressSanitizer and UBSan" sanitizer_tests
 stage "quillsum under valgrind memcheck" valgrind_quillsum
 stage "release: dist/ built from the sources, the shipped files checked" release_check
+stage "release: the Windows installers under Wine, a fresh prefix per target" \
+    bash tests/release/msi_install_test.sh dist
 stage "release signing: a signed copy of dist/ checked against dist/" \
     bash tests/release/signing_test.sh dist
 stage "fuzz smoke" bash scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-8}"

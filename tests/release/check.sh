@@ -9,6 +9,8 @@
 #   each of its import libraries print the right fingerprint (get_hash and
 #   get_hash_w) and ids with its quillcore.dll; quillsum.exe and get_hash_w
 #   reach every file of the names table (tests/vectors/file_names.tsv);
+#   beside it is its installer, quill-VERSION-TARGET.msi (what that installs
+#   is tests/release/msi_install_test.sh's to check);
 # - the three Debian packages: lintian finds no errors, each holds its own
 #   files (the tool's manual page among them), and unpacked (dpkg-deb -x) the
 #   tool prints the fingerprints, the library has its SONAME, and a
@@ -17,18 +19,19 @@
 # - SHA512SUMS names every other file in dist/ and matches it;
 # - signatures, expected exactly when the check is told whom to expect them
 #   from: with QUILL_SIGN_CA (the certificate authority that issued the
-#   code-signing certificate) every quillsum.exe and quillcore.dll carries an
-#   Authenticode signature that verifies against it (its time stamp against
-#   QUILL_SIGN_TSA_CA, default the system's authorities, when
-#   QUILL_SIGN_TIMESTAMP_URL is set), and a copy with one byte altered does
-#   not; with QUILL_GPG_KEY, SHA512SUMS.asc is that key's valid signature in
+#   code-signing certificate) every quillsum.exe and quillcore.dll, each
+#   installer and the quillsum.exe inside it carry an Authenticode signature
+#   that verifies against it (its time stamp against QUILL_SIGN_TSA_CA,
+#   default the system's authorities, when QUILL_SIGN_TIMESTAMP_URL is set),
+#   and a copy with one byte altered does not; with QUILL_GPG_KEY, SHA512SUMS.asc is that key's valid signature in
 #   $GNUPGHOME and does not verify an altered SHA512SUMS. Without them, nothing
 #   is signed;
 # - given the same release made without keys: with its Authenticode
 #   signatures removed each program and library is that release's file,
 #   apart from what signing sets (the PE header's CheckSum and up to 7 zero
 #   bytes that pad the file before the signature), and every other file of
-#   the zips, and every package, is the same.
+#   the zips, and every package, is the same; each installer holds its
+#   signed zip's quillsum.exe and the unsigned installer's other files.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -189,55 +192,80 @@ check_debs() {
     bash tests/library/install_consumer.sh "$root" "prefix:$tree/usr" cc || fail "the unpacked packages' consumers"
 }
 
-# altered_copy <file> <copy>: the file with its middle byte changed (in a
-# program or library, well inside what the signature covers).
+# altered_copy <file> <copy> [<offset>]: the file with a byte changed, by
+# default its middle one (in a program or library, well inside what the
+# signature covers).
 altered_copy() {
-    local byte offset
-    offset=$(($(stat -c %s "$1") / 2))
+    local byte offset=${3:-$(($(stat -c %s "$1") / 2))}
     cp "$1" "$2"
     byte=$(od -An -tu1 -j"$offset" -N1 "$2")
     printf '%b' "\\0$(printf %03o $(((byte + 1) % 256)))" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
 }
 
-check_authenticode() { # check_authenticode <win32|win64>: the zip as check_zip unpacked it
+# check_signature <label> <file>: an Authenticode signature that verifies
+# when QUILL_SIGN_CA is given (and fails with a byte altered at <offset>,
+# default the middle), none without it.
+check_signature() {
+    local label=$1 file=$2 offset=${3:-}
+    if [ -z "${QUILL_SIGN_CA:-}" ]; then
+        # osslsigncode writes no file over an existing one.
+        rm -f "$work/signature"
+        if osslsigncode extract-signature -in "$file" -out "$work/signature" >/dev/null 2>&1; then
+            fail "$label is signed, but there is no QUILL_SIGN_CA to check it against"
+        else
+            ok "$label is not signed"
+        fi
+        return
+    fi
+    local verify=(osslsigncode verify -CAfile "$QUILL_SIGN_CA")
+    [ -z "${QUILL_SIGN_TSA_CA:-}" ] || verify+=(-TSA-CAfile "$QUILL_SIGN_TSA_CA")
+    if "${verify[@]}" -in "$file" >"$work/verify.log" 2>&1; then
+        ok "$label: its Authenticode signature verifies"
+    else
+        sed 's/^/  /' "$work/verify.log" >&2
+        fail "$label: no Authenticode signature that verifies against $QUILL_SIGN_CA"
+    fi
+    if [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
+        # Both osslsigncode 2.5 and 2.9 print this line for a time stamp that verifies.
+        if grep -q '^Timestamp Server Signature verification: ok' "$work/verify.log"; then
+            ok "$label: its signature is time-stamped"
+        else
+            fail "$label: no time stamp that verifies"
+        fi
+    fi
+    altered_copy "$file" "$work/altered" "$offset"
+    if "${verify[@]}" -in "$work/altered" >/dev/null 2>&1; then
+        fail "$label with one byte altered still verifies"
+    else
+        ok "$label with one byte altered fails to verify"
+    fi
+}
+
+# msi_extract <msi> <folder>: the package's files, unpacked (msiextract
+# writes them under their folders' names).
+msi_extract() {
+    rm -rf "$2"
+    mkdir -p "$2"
+    msiextract -C "$2" "$1" >/dev/null
+    find "$2" -name quillsum.exe -printf '%h\n'
+}
+
+check_authenticode() { # check_authenticode <win32|win64>: the zip as check_zip unpacked it, and the installer
     local name=quill-$version-$1 file
     local top=$work/$1/$name
     [ -d "$top" ] || return 0
-    local verify=(osslsigncode verify -CAfile "${QUILL_SIGN_CA:-}")
-    [ -z "${QUILL_SIGN_TSA_CA:-}" ] || verify+=(-TSA-CAfile "$QUILL_SIGN_TSA_CA")
     for file in "${quill_zip_files[@]}"; do
         quill_zip_file_is_signed "$file" || continue
-        if [ -z "${QUILL_SIGN_CA:-}" ]; then
-            # osslsigncode writes no file over an existing one.
-            rm -f "$work/signature"
-            if osslsigncode extract-signature -in "$top/$file" -out "$work/signature" >/dev/null 2>&1; then
-                fail "$name: $file is signed, but there is no QUILL_SIGN_CA to check it against"
-            else
-                ok "$name: $file is not signed"
-            fi
-            continue
-        fi
-        if "${verify[@]}" -in "$top/$file" >"$work/verify.log" 2>&1; then
-            ok "$name: $file: its Authenticode signature verifies"
-        else
-            sed 's/^/  /' "$work/verify.log" >&2
-            fail "$name: $file: no Authenticode signature that verifies against $QUILL_SIGN_CA"
-        fi
-        if [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
-            # Both osslsigncode 2.5 and 2.9 print this line for a time stamp that verifies.
-            if grep -q '^Timestamp Server Signature verification: ok' "$work/verify.log"; then
-                ok "$name: $file: its signature is time-stamped"
-            else
-                fail "$name: $file: no time stamp that verifies"
-            fi
-        fi
-        altered_copy "$top/$file" "$work/altered"
-        if "${verify[@]}" -in "$work/altered" >/dev/null 2>&1; then
-            fail "$name: $file with one byte altered still verifies"
-        else
-            ok "$name: $file with one byte altered fails to verify"
-        fi
+        check_signature "$name: $file" "$top/$file"
     done
+    local msi=$dist/$name.msi packaged cabinet
+    [ -f "$msi" ] || { fail "$name.msi is missing"; return; }
+    # A byte of the embedded cabinet (its header, "MSCF", starts a stream):
+    # the free space of the compound file is not signed, its streams are.
+    cabinet=$(grep -a -b -o -m1 'MSCF' "$msi" | head -n1 | cut -d: -f1)
+    check_signature "$name.msi" "$msi" "$((cabinet + 64))"
+    packaged=$(msi_extract "$msi" "$work/msi-$1")
+    check_signature "$name.msi: its quillsum.exe" "$packaged/quillsum.exe"
 }
 
 check_sums() {
@@ -309,6 +337,19 @@ check_same_as_unsigned() { # check_same_as_unsigned <win32|win64>
         fi
     done
     [ $bad = 1 ] || ok "$name: its other files are the unsigned release's"
+
+    # The installer holds the signed zip's program and the unsigned
+    # installer's other files.
+    local packaged reference_packaged
+    packaged=$(msi_extract "$dist/$name.msi" "$work/msi-$1")
+    reference_packaged=$(msi_extract "$unsigned/$name.msi" "$work/unsigned-msi-$1")
+    if cmp -s "$packaged/quillsum.exe" "$top/quillsum.exe" &&
+        cmp -s "$packaged/README.md" "$reference_packaged/README.md" &&
+        cmp -s "$packaged/LICENSE" "$reference_packaged/LICENSE"; then
+        ok "$name.msi: holds the signed quillsum.exe and the unsigned installer's other files"
+    else
+        fail "$name.msi: its files are not the signed zip's quillsum.exe and the unsigned installer's others"
+    fi
 }
 
 targets=(win32)

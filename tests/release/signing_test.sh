@@ -6,8 +6,8 @@
 # GNUPGHOME). It signs a copy of an unsigned release with
 # `scripts/release.sh --sign` and runs tests/release/check.sh on the signed
 # bytes with the unsigned release beside it: every signature and time stamp
-# verifies, altered files fail, and without its signatures each file is the
-# unsigned release's. Also: the password is on no command line and in no
+# verifies (programs, libraries, installers), altered files fail, and without
+# its signatures each file is the unsigned release's. Also: the password is on no command line and in no
 # output, and a wrong password stops the release with osslsigncode's message.
 # Neither run leaves a temporary folder behind.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).

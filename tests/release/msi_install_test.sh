@@ -1,0 +1,400 @@
+#!/usr/bin/env bash
+# msi_install_test.sh [dist dir]: the Windows installers scripts/release.sh
+# put in dist/ (win32 always, win64 when that preset exists).
+# - Their tables, read with msiinfo: the files are the zip's; every registry
+#   value is under HKCU; every folder lies under the user's local application
+#   data and is removed on uninstall; every component's key path is an HKCU
+#   value; the summary information says per user, no elevation; the upgrade
+#   codes are the ones fixed for each target; downgrades are refused.
+# - The same files give the same package: made again by scripts/make-msi.sh,
+#   in other folders, at another time, the bytes are the release's (when its
+#   package is unsigned).
+# - Under Wine, in a fresh prefix per target (build/msi-test-TARGET, removed
+#   afterwards, its own server stopped here): a package of a lower version
+#   made from the same files installs, and the release's replaces it (one
+#   product left); the files land in AppData\Local\Programs\quill and nowhere
+#   outside the user's profile; the Explorer verb reads back with `reg query`
+#   and, started as Explorer starts it on files whose names hold spaces and
+#   letters outside the code page, prints the fingerprints of
+#   tests/vectors/ with exit status 1; the lower version, and in the 64-bit
+#   prefix the other target's package of the same version, are refused;
+#   removed by its uninstall entry's command (as Settings > Apps removes it),
+#   it leaves no file, folder, verb or uninstall entry. In the 64-bit prefix,
+#   the package also replaces the other target's of a lower version, and
+#   msiexec /x removes it.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+root=$PWD
+# shellcheck source=scripts/release-contents.sh
+source "$root/scripts/release-contents.sh"
+version=$quill_version
+dist=$(cd "${1:-dist}" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quill-msi-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export TZ=UTC
+
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+expect() { # expect <what> <expected> <actual>
+    if [ "$2" = "$3" ]; then ok "$1"; else fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"; fi
+}
+
+# The upgrade codes are how a later release finds an installed one: they
+# never change.
+declare -A upgrade_code=([win32]='{1AFF4F22-DEE8-4A93-84DB-68763A8E98DE}'
+    [win64]='{290A09D0-1FB2-4E3F-9B87-D8A3F7626FD2}')
+other_target() { if [ "$1" = win32 ]; then echo win64; else echo win32; fi; }
+
+msi_files=(LICENSE README.md quillsum.exe)
+# Below this version, for the upgrade.
+lower_version=0.0.1
+if [ "$(printf '%s\n' "$lower_version" "$version" | sort -V | head -n1)" != "$lower_version" ] ||
+    [ "$version" = "$lower_version" ]; then
+    echo "msi_install_test: $version is not above $lower_version" >&2
+    exit 1
+fi
+
+# table <msi> <table>: its rows, tab-separated, without msiinfo's three
+# header lines.
+table() { msiinfo export "$1" "$2" | tail -n +4 | tr -d '\r'; }
+
+# The table's cases, named by the names table: "name fingerprint", the file
+# holding the contents of the case it names.
+us=$'\037'
+fields() { tr '\t' "$us" <"$1"; }
+names=$work/names.tsv
+while IFS=$us read -r name case_name _; do
+    awk -F"$us" -v OFS="$us" -v name="$name" -v c="$case_name" \
+        '$1 == c && $4 == "hex" { print name, $3, $5 }' <(fields tests/vectors/chain12.tsv)
+done < <(fields tests/vectors/file_names.tsv | tail -n +2) >"$names"
+[ "$(wc -l <"$names")" -ge 9 ] || { echo "msi_install_test: too few names" >&2; exit 1; }
+
+check_tables() { # check_tables <target> <msi> <unzipped folder>
+    local target=$1 msi=$2 files=$3 name=${2##*/}
+    local template=Intel
+    [ "$target" = win32 ] || template=x64
+    local summary word_count
+    summary=$(msiinfo suminfo "$msi")
+    expect "$name: template" "$template;1033" "$(sed -n 's/^Template: //p' <<<"$summary")"
+    # msiinfo names the word count "Source": 2 is compressed, 8 is
+    # "elevation not required".
+    word_count=$(sed -n 's/^Source: \([0-9]*\).*/\1/p' <<<"$summary")
+    if [ -n "$word_count" ] && ((word_count & 8)) && ((word_count & 2)); then
+        ok "$name: summary information: compressed, no elevation required ($word_count)"
+    else
+        fail "$name: summary information's word count '$word_count' lacks 'no elevation' or 'compressed'"
+    fi
+
+    local properties
+    properties=$(table "$msi" Property)
+    property() { awk -F'\t' -v p="$1" '$1 == p { print $2 }' <<<"$properties"; }
+    expect "$name: product, version, publisher, upgrade code" \
+        "quill $version The quill developers ${upgrade_code[$target]}" \
+        "$(property ProductName) $(property ProductVersion) $(property Manufacturer) $(property UpgradeCode)"
+    # ALLUSERS unset is a per-user install.
+    expect "$name: no ALLUSERS, an icon for Apps" "|quillsum_icon.exe" "$(property ALLUSERS)|$(property ARPPRODUCTICON)"
+
+    expect "$name: its files" "$(printf '%s\n' "${msi_files[@]}")" \
+        "$(table "$msi" File | cut -f3 | LC_ALL=C sort)"
+    rm -rf "$work/extracted"
+    mkdir "$work/extracted"
+    msiextract -C "$work/extracted" "$msi" >/dev/null
+    local file bad=0 folder
+    folder=$(find "$work/extracted" -name quillsum.exe -printf '%h')
+    for file in "${msi_files[@]}"; do
+        cmp -s "$folder/$file" "$files/$file" || { fail "$name: $file differs from the zip's"; bad=1; }
+    done
+    [ $bad = 1 ] || ok "$name: its files are the zip's"
+
+    # Every registry value under HKCU (root 1), and the verb's exactly.
+    local registry
+    registry=$(table "$msi" Registry)
+    expect "$name: every registry value is under HKCU" "1" "$(cut -f2 <<<"$registry" | sort -u)"
+    expect "$name: the Explorer verb's values" \
+        "$(printf '%s\t%s\t%s\n' 'Software\Classes\*\shell\quill' '' 'Fingerprint with quill' \
+            'Software\Classes\*\shell\quill' Icon '[#quillsum.exe]' \
+            'Software\Classes\*\shell\quill\command' '' '"[#quillsum.exe]" "%1"')" \
+        "$(grep -F "shell\\" <<<"$registry" | cut -f3-5 | LC_ALL=C sort)"
+
+    # Every folder lies under LocalAppDataFolder; each one below it is
+    # removed on uninstall (RemoveFile with no file name, mode 2 or 3).
+    local directories removals dir parent bad=0
+    directories=$(table "$msi" Directory)
+    removals=$(table "$msi" RemoveFile | awk -F'\t' '$3 == "" && ($5 == 2 || $5 == 3) { print $4 }')
+    while IFS=$'\t' read -r dir parent _; do
+        case $dir in TARGETDIR | LocalAppDataFolder) continue ;; esac
+        local ancestor=$parent
+        while [ -n "$ancestor" ] && [ "$ancestor" != LocalAppDataFolder ]; do
+            ancestor=$(awk -F'\t' -v d="$ancestor" '$1 == d { print $2 }' <<<"$directories")
+        done
+        [ "$ancestor" = LocalAppDataFolder ] || { fail "$name: folder $dir is outside LocalAppDataFolder"; bad=1; }
+        grep -qx "$dir" <<<"$removals" || { fail "$name: folder $dir is not removed on uninstall"; bad=1; }
+    done <<<"$directories"
+    [ $bad = 1 ] || ok "$name: every folder is under LocalAppDataFolder and removed on uninstall"
+
+    # Each component's key path is one of its HKCU values (attribute 4:
+    # the key path is a registry value).
+    local component key attributes
+    bad=0
+    # (`read` runs tabs together: the empty condition is left out first.)
+    while IFS=$'\t' read -r component attributes key; do
+        if ! ((attributes & 4)) || [ "$(awk -F'\t' -v k="$key" -v c="$component" \
+            '$1 == k && $6 == c { print $2 }' <<<"$registry")" != 1 ]; then
+            fail "$name: component $component's key path '$key' is not one of its HKCU values"
+            bad=1
+        fi
+    done < <(table "$msi" Component | awk -F'\t' -v OFS='\t' '{ print $1, $4, $6 }')
+    [ $bad = 1 ] || ok "$name: every component's key path is an HKCU value"
+
+    # Upgrades: an older version of this target is replaced, a newer one
+    # refuses this; the other target's of this version or newer refuses
+    # this, an older one is replaced. Rows: code, min, max, attributes.
+    local own=${upgrade_code[$target]} other=${upgrade_code[$(other_target "$target")]}
+    expect "$name: Upgrade table" \
+        "$(printf '%s\n' "$own		$version	1" "$own	$version		2" \
+            "$other	0.0.0	$version	256" "$other	$version		258" | LC_ALL=C sort)" \
+        "$(table "$msi" Upgrade | cut -f1-3,5 | LC_ALL=C sort)"
+    local conditions
+    conditions=$(table "$msi" LaunchCondition)
+    if grep -q '^NOT WIX_DOWNGRADE_DETECTED	A newer version of quill is already installed\.' <<<"$conditions" &&
+        grep -q '^NOT OTHER_TARGET_NOT_OLDER	quill .* is already installed as the' <<<"$conditions"; then
+        ok "$name: a downgrade, or the other target's package of this version or newer, is refused with a message"
+    else
+        fail "$name: launch conditions: $conditions"
+    fi
+}
+
+check_reproducible() { # check_reproducible <target> <msi> <unzipped folder>
+    local target=$1 msi=$2 files=$3 name=${2##*/} created epoch
+    # The release's time, as its summary information has it.
+    created=$(msiinfo suminfo "$msi" | sed -n 's/^Created: //p')
+    epoch=$(date -d "$created" +%s)
+    cp -a "$files" "$work/other folder"
+    SOURCE_DATE_EPOCH=$epoch bash scripts/make-msi.sh "$target" "$version" "$files" "$work/first.msi"
+    sleep 1
+    SOURCE_DATE_EPOCH=$epoch bash scripts/make-msi.sh "$target" "$version" "$work/other folder" "$work/second.msi"
+    rm -rf "$work/other folder"
+    if cmp -s "$work/first.msi" "$work/second.msi"; then
+        ok "$name: made twice, from two folders, a second apart: the same bytes"
+    else
+        fail "$name: two packages of the same files differ"
+    fi
+    if osslsigncode extract-signature -in "$msi" -out "$work/signature" >/dev/null 2>&1; then
+        rm -f "$work/signature"
+        ok "$name: signed, so not compared with a package made here"
+    elif cmp -s "$work/first.msi" "$msi"; then
+        ok "$name: the release's bytes"
+    else
+        fail "$name: the package made again from the zip's files differs from the release's"
+    fi
+    rm -f "$work/first.msi" "$work/second.msi"
+}
+
+# Everything below runs in the target's own subshell, with its prefix.
+wine_() { "$QUILL_WINE" "$@"; }
+# msiexec_ </i|/x> <msi>: msiexec with no UI; its status (1603 shows as 67).
+msiexec_() { wine_ msiexec "$1" "$(wine_ winepath -w "$2" 2>/dev/null)" /qn; }
+# reg_value <key> <value name, or "" for the default value>
+reg_value() {
+    local selector=(/v "$2")
+    [ -n "$2" ] || selector=(/ve)
+    wine_ reg query "$1" "${selector[@]}" 2>/dev/null | tr -d '\r' |
+        sed -n 's/^    .*    REG_[A-Z_]*    //p'
+}
+key_exists() { wine_ reg query "$1" >/dev/null 2>&1; }
+uninstall_keys=('HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall')
+# uninstall_entries <value name>...: those values, space-separated, of each
+# uninstall entry named quill, wherever Wine or Windows keeps it.
+uninstall_entries() {
+    local key
+    for key in "${uninstall_keys[@]}"; do
+        wine_ reg query "$key" /s 2>/dev/null | tr -d '\r' | awk -v wanted="$*" '
+            function flush(  i, line) {
+                if (value["DisplayName"] == "quill") {
+                    line = value[names[1]]
+                    for (i = 2; i <= count; i++) line = line " " value[names[i]]
+                    print line
+                }
+                delete value
+            }
+            BEGIN { count = split(wanted, names, " ") }
+            /^HKEY_/ { flush() }
+            /^    [^ ]/ { name = $1; sub(/^    [^ ]+    REG_[A-Z_]+    /, ""); value[name] = $0 }
+            END { flush() }'
+    done
+}
+installed_products() { uninstall_entries DisplayVersion Publisher; }
+
+run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
+    local target=$1 msi=$2 files=$3 name=${2##*/} lower=$work/quill-$lower_version-$1.msi
+    local prefix=$root/build/msi-test-$target
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    # shellcheck source=scripts/wine-env.sh
+    QUILL_WINEPREFIX=$prefix QUILL_WINEPREFIX64=$prefix source scripts/wine-env.sh "$target"
+    # shellcheck disable=SC2064 # the prefix is fixed now
+    trap "wineserver -k 2>/dev/null || true; rm -rf '$prefix'" EXIT
+    wine_ wineboot -i >/dev/null 2>&1
+    wineserver -p 2>/dev/null || true
+
+    local appdata folder unix_folder programs_before status profile
+    appdata=$(wine_ cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+    profile=$(wine_ winepath -u "$(wine_ cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+    # winepath answers through dosdevices/c:, find walks drive_c.
+    profile=$(realpath "$profile")
+    # outside_profile: every file of the prefix's C: drive outside the
+    # user's profile.
+    outside_profile() {
+        find "$WINEPREFIX/drive_c" -path "$profile" -prune -o -type f -printf '%P\n' | LC_ALL=C sort
+    }
+    outside_profile >"$work/outside-before"
+    folder="$appdata\\Programs\\quill"
+    unix_folder=$(wine_ winepath -u "$folder" 2>/dev/null)
+    unix_folder=${unix_folder%/}
+    programs_before=no
+    [ ! -d "${unix_folder%/*}" ] || programs_before=yes
+
+    status=0
+    msiexec_ /i "$lower" || status=$?
+    expect "$target: the $lower_version package installs" "0 $lower_version The quill developers" \
+        "$status $(installed_products)"
+    status=0
+    msiexec_ /i "$msi" || status=$?
+    expect "$name: installs over $lower_version, which it replaces: one product left" \
+        "0 $version The quill developers" "$status $(installed_products)"
+
+    expect "$name: the files in $folder" "$(printf '%s\n' "${msi_files[@]}")" \
+        "$(find "$unix_folder" -mindepth 1 -printf '%P\n' 2>/dev/null | LC_ALL=C sort)"
+    local file bad=0
+    for file in "${msi_files[@]}"; do
+        cmp -s "$unix_folder/$file" "$files/$file" || { fail "$name: installed $file is not the zip's"; bad=1; }
+    done
+    [ $bad = 1 ] || ok "$name: the installed files are the zip's, the upgrade's and not the $lower_version package's"
+    # Windows Installer keeps a copy of each package it installs in
+    # C:\windows\Installer; nothing else may appear outside the profile.
+    expect "$name: no file outside the user's profile but the installer's own copy of the package" "" \
+        "$(outside_profile | LC_ALL=C comm -13 "$work/outside-before" - | grep -v '^windows/Installer/[^/]*\.msi$')"
+
+    local verb='HKCU\Software\Classes\*\shell\quill'
+    expect "$name: the verb's label, icon and command (reg query)" \
+        "Fingerprint with quill|$folder\\quillsum.exe|\"$folder\\quillsum.exe\" \"%1\"" \
+        "$(reg_value "$verb" "")|$(reg_value "$verb" Icon)|$(reg_value "$verb\\command" "")"
+    bad=0
+    for key in Directory Folder AllFilesystemObjects Drive; do
+        if key_exists "HKCU\\Software\\Classes\\$key\\shell\\quill" || key_exists "HKCR\\$key\\shell\\quill"; then
+            fail "$name: a verb on $key"
+            bad=1
+        fi
+    done
+    [ $bad = 1 ] || ok "$name: no verb on folders"
+    local products
+    products=$(wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r')
+    local icon
+    icon=$(awk '$1 == "ProductIcon" && /quillsum_icon\.exe/ { print substr($0, index($0, "REG_SZ") + 10) }' <<<"$products")
+    if [ -n "$icon" ] && [ -f "$(wine_ winepath -u "$icon" 2>/dev/null)" ]; then
+        ok "$name: Apps shows the program's icon ($icon)"
+    else
+        fail "$name: no product icon for Apps"
+    fi
+
+    # The verb as Explorer starts it, on each file of the names table, in a
+    # folder whose name has a space.
+    local helper=$work/run_verb-$target.exe compiler=i686-w64-mingw32-gcc-posix
+    [ "$target" = win32 ] || compiler=x86_64-w64-mingw32-gcc-posix
+    "$compiler" -municode -Wall -Wextra -Werror -O2 tests/release/run_verb.c -o "$helper"
+    local case_dir="$work/$target files" case_name hex fingerprint output
+    mkdir -p "$case_dir"
+    bad=0
+    while IFS=$us read -r case_name hex fingerprint; do
+        # The format is the bytes as \xHH escapes.
+        # shellcheck disable=SC2059,SC2001
+        printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$case_dir/$case_name"
+        status=0
+        # setsid: no terminal, so no key wait.
+        output=$(setsid -w "$QUILL_WINE" "$helper" "$(wine_ winepath -w "$case_dir/$case_name" 2>/dev/null)" \
+            </dev/null | tr -d '\r') || status=$?
+        [ "$output $status" = "$fingerprint 1" ] ||
+            { fail "$name: the verb on '$case_name' printed '$output', status $status"; bad=1; }
+    done <"$names"
+    [ $bad = 1 ] || ok "$name: the verb prints each file's fingerprint, status 1 ($(wc -l <"$names") names)"
+
+    status=0
+    msiexec_ /i "$lower" || status=$?
+    if [ $status != 0 ] && [ "$(installed_products)" = "$version The quill developers" ] &&
+        cmp -s "$unix_folder/quillsum.exe" "$files/quillsum.exe"; then
+        ok "$name: the $lower_version package is refused (status $status); $version stays"
+    else
+        fail "$name: the $lower_version package, status $status, left: $(installed_products)"
+    fi
+    local other_msi
+    other_msi=$dist/quill-$version-$(other_target "$target").msi
+    if [ "$target" = win64 ] && [ -f "$other_msi" ]; then
+        status=0
+        msiexec_ /i "$other_msi" || status=$?
+        if [ $status != 0 ] && [ "$(installed_products)" = "$version The quill developers" ]; then
+            ok "$name: the win32 package of the same version is refused (status $status)"
+        else
+            fail "$name: the win32 package over it: status $status, installed: $(installed_products)"
+        fi
+    fi
+
+    # Removed as Settings > Apps removes it: its uninstall entry's command.
+    local uninstall
+    uninstall=$(uninstall_entries UninstallString)
+    status=0
+    # shellcheck disable=SC2086 # the command is program and arguments
+    wine_ $uninstall /qn || status=$?
+    expect "$name: its uninstall entry's command ($uninstall /qn)" 0 "$status"
+    if [ "$target" = win64 ] && [ -f "$work/quill-$lower_version-win32.msi" ]; then
+        status=0
+        msiexec_ /i "$work/quill-$lower_version-win32.msi" || status=$?
+        msiexec_ /i "$msi" || status=$((status + $?))
+        expect "$name: replaces the win32 package of version $lower_version: one product left" \
+            "0 $version The quill developers" "$status $(installed_products)"
+        status=0
+        msiexec_ /x "$msi" || status=$?
+        expect "$name: msiexec /x, again" 0 "$status"
+    fi
+    local left=()
+    [ ! -e "$unix_folder" ] || left+=("the folder $folder")
+    [ $programs_before = yes ] || [ ! -e "${unix_folder%/*}" ] || left+=("the Programs folder it made")
+    ! key_exists "$verb" || left+=("the verb")
+    ! key_exists 'HKCU\Software\quill' || left+=('HKCU\Software\quill')
+    [ -z "$(installed_products)" ] || left+=("an uninstall entry")
+    ! grep -q 'quillsum_icon' <<<"$(wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null)" ||
+        left+=("the product's registration")
+    expect "$name: uninstalled, nothing left" "" "${left[*]}"
+}
+
+targets=(win32)
+if cmake --list-presets | grep -q '"win64"'; then targets+=(win64); fi
+present=()
+for target in "${targets[@]}"; do
+    msi=$dist/quill-$version-$target.msi zip=$dist/quill-$version-$target.zip
+    [ -f "$msi" ] || { fail "${msi##*/} is missing"; continue; }
+    present+=("$target")
+    unzip -q "$zip" -d "$work/$target"
+    files=$work/$target/quill-$version-$target
+    check_tables "$target" "$msi" "$files"
+    check_reproducible "$target" "$msi" "$files"
+    # The lower version's README differs, so that the upgrade's own files
+    # can be told from it.
+    cp -a "$files" "$work/lower-$target"
+    printf '\nThe package of version %s.\n' "$lower_version" >>"$work/lower-$target/README.md"
+    bash scripts/make-msi.sh "$target" "$lower_version" "$work/lower-$target" \
+        "$work/quill-$lower_version-$target.msi"
+done
+for target in "${present[@]}"; do
+    # The subshell keeps the prefix's environment to itself; its failures
+    # come back as its status.
+    before=$failures
+    (
+        failures=0
+        run_in_wine "$target" "$dist/quill-$version-$target.msi" "$work/$target/quill-$version-$target"
+        exit "$failures"
+    ) || failures=$((before + $?))
+done
+echo "msi install test: $failures failures"
+exit $((failures > 0))
