@@ -10,12 +10,12 @@
 #include <stdio.h>
 #include <wchar.h>
 
-static int fail(const char *what, DWORD error) {
+static int fail(const char* what, DWORD error) {
     fprintf(stderr, "run_verb: %s (error %lu)\n", what, (unsigned long)error);
     return 100;
 }
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: run_verb PATH\n");
         return 100;
@@ -26,11 +26,11 @@ int wmain(int argc, wchar_t **argv) {
                                   NULL, RRF_RT_REG_SZ, NULL, command, &size);
     if (status != ERROR_SUCCESS) return fail("no verb command in the registry", (DWORD)status);
 
-    wchar_t *marker = wcsstr(command, L"%1");
+    wchar_t* marker = wcsstr(command, L"%1");
     if (marker == NULL) return fail("the verb's command has no %1", 0);
     static wchar_t line[32768];
-    int written = swprintf(line, sizeof line / sizeof line[0], L"%.*ls%ls%ls", (int)(marker - command), command,
-                           argv[1], marker + 2);
+    int written = swprintf(line, sizeof line / sizeof line[0], L"%.*ls%ls%ls",
+                           (int)(marker - command), command, argv[1], marker + 2);
     if (written < 0) return fail("the command line is too long", 0);
 
     STARTUPINFOW startup = {.cb = sizeof startup};
