@@ -31,8 +31,8 @@ expected=$(awk -F'\t' '$1 == "abc" { print $5 }' "$source_dir/tests/vectors/chai
 exe=
 [ ${#runner[@]} -eq 0 ] || exe=.exe
 
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=tests/support/checks.sh
+source "$source_dir/tests/support/checks.sh"
 
 # run <folder> <program>: runs the program in its folder, given a file name
 # and the fingerprint it must find, and prints its output.

@@ -45,12 +45,8 @@ unsigned=
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-release-check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-expect() { # expect <what> <expected> <actual>
-    if [ "$2" = "$3" ]; then ok "$1"; else fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"; fi
-}
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 
 # The tables here are read with the unit separator (0x1F) between fields, not
 # the tab: `read` runs two tabs together, which would drop the empty message's

@@ -33,12 +33,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quill-msi-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export TZ=UTC
 
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-expect() { # expect <what> <expected> <actual>
-    if [ "$2" = "$3" ]; then ok "$1"; else fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"; fi
-}
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 
 # The upgrade codes are how a later release finds an installed one: they
 # never change.

@@ -26,9 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 
 # quietly <command>...: its chatter shown only when it fails.
 quietly() { "$@" >"$work/quiet.log" 2>&1 || { cat "$work/quiet.log" >&2; return 1; }; }
