@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make-msi.sh <win32|win64> <version> <folder> <output.msi>: the per-user
 # Windows installer packaging/quill.wxs describes, made with wixl from the
-# folder's quillsum.exe, README.md and LICENSE (a release zip's folder).
+# folder's files that scripts/release-contents.sh lists for it (a release
+# zip's folder).
 # scripts/release.sh makes the release's installers with it; the install
 # tests make a package of a lower version with it.
 #
@@ -19,6 +20,8 @@ shopt -s inherit_errexit
 }
 target=$1 version=$2 folder=$3 output=$4
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/release-contents.sh
+source "$root/scripts/release-contents.sh"
 source_file=$root/packaging/quill.wxs
 case $target in
 win32) arch=x86 ;;
@@ -48,7 +51,7 @@ name_uuid() {
 
 product_code=$(name_uuid "quill product code"$'\n'"$target"$'\n'"$version")
 # What goes into the package: its source and every file it installs.
-contents=$(cd "$folder" && sha512sum quillsum.exe README.md LICENSE && sha512sum <"$source_file")
+contents=$(cd "$folder" && sha512sum "${quill_msi_files[@]}" && sha512sum <"$source_file")
 package_code=$(name_uuid "quill package code"$'\n'"$target"$'\n'"$version"$'\n'"$contents")
 
 # The package is made in a folder of its own and moved into place last, so
@@ -58,7 +61,7 @@ package_code=$(name_uuid "quill package code"$'\n'"$target"$'\n'"$version"$'\n'"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-msi.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/files"
-cp "$folder/quillsum.exe" "$folder/README.md" "$folder/LICENSE" "$work/files/"
+cp "${quill_msi_files[@]/#/$folder/}" "$work/files/"
 touch -d "@$SOURCE_DATE_EPOCH" "$work/files"/*
 frozen_clock=(faketime -f "$(date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')")
 # wixl finds the files the source names in the folder it runs in.

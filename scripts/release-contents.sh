@@ -16,6 +16,11 @@ quill_zip_files=(quillsum.exe quillcore.dll README.md LICENSE
     include/quillcore.h include/quillcore_export.h
     lib/quillcore.def lib/quillcore.lib lib/libquillcore.dll.a)
 
+# The zip's files each Windows installer installs (packaging/quill.wxs names
+# them for wixl).
+# shellcheck disable=SC2034 # used by the scripts that source this file
+quill_msi_files=(quillsum.exe README.md LICENSE)
+
 # Whether a zip's file is a program or a library: the files a signed release
 # gives an Authenticode signature.
 quill_zip_file_is_signed() { [[ $1 == *.exe || $1 == *.dll ]]; }

@@ -42,7 +42,7 @@ declare -A upgrade_code=([win32]='{1AFF4F22-DEE8-4A93-84DB-68763A8E98DE}'
     [win64]='{290A09D0-1FB2-4E3F-9B87-D8A3F7626FD2}')
 other_target() { if [ "$1" = win32 ]; then echo win64; else echo win32; fi; }
 
-msi_files=(LICENSE README.md quillsum.exe)
+mapfile -t msi_files < <(printf '%s\n' "${quill_msi_files[@]}" | LC_ALL=C sort)
 # Below this version, for the upgrade.
 lower_version=0.0.1
 if [ "$(printf '%s\n' "$lower_version" "$version" | sort -V | head -n1)" != "$lower_version" ] ||
