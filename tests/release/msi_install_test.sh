@@ -13,8 +13,9 @@
 #   afterwards, its own server stopped here): a package of a lower version
 #   made from the same files installs, and the release's replaces it (one
 #   product left); the files land in AppData\Local\Programs\quill and nowhere
-#   outside the user's profile; the Explorer verb reads back with `reg query`
-#   and, started as Explorer starts it on files whose names hold spaces and
+#   outside the user's profile; the Apps entry's icon file carries the
+#   program's icon (tests/support/icon.py); the Explorer verb reads back with
+#   `reg query` and, started as Explorer starts it on files whose names hold spaces and
 #   letters outside the code page, prints the fingerprints of
 #   tests/vectors/ with exit status 1; the lower version, and in the 64-bit
 #   prefix the other target's package of the same version, are refused;
@@ -287,12 +288,14 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     [ $bad = 1 ] || ok "$name: no verb on folders"
     local products
     products=$(wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r')
-    local icon
+    local icon icon_file
     icon=$(awk '$1 == "ProductIcon" && /quillsum_icon\.exe/ { print substr($0, index($0, "REG_SZ") + 10) }' <<<"$products")
-    if [ -n "$icon" ] && [ -f "$(wine_ winepath -u "$icon" 2>/dev/null)" ]; then
+    icon_file=$(wine_ winepath -u "$icon" 2>/dev/null)
+    if [ -n "$icon" ] && [ -f "$icon_file" ] &&
+        PYTHONPATH=tests/support /usr/bin/python3 tests/support/icon.py "$icon_file" >/dev/null; then
         ok "$name: Apps shows the program's icon ($icon)"
     else
-        fail "$name: no product icon for Apps"
+        fail "$name: no product icon for Apps, or one without the program's icon (${icon:-none})"
     fi
 
     # The verb as Explorer starts it, on each file of the names table, in a

@@ -1,6 +1,7 @@
 """What the checks of a built Windows file share (version_resource.py,
-manifest.py): the file read with its resources, and results printed one by
-one, failures to standard error. Debian's /usr/bin/python3 has pefile.
+manifest.py, icon.py): the file read with its resources, and results printed
+one by one, failures to standard error. Debian's /usr/bin/python3 has
+pefile.
 """
 import sys
 
@@ -13,6 +14,20 @@ def with_resources(path):
     pe.parse_data_directories(
         directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
     return pe
+
+
+def resources_of(pe, resource_type):
+    """(id, bytes) of every resource of one type, in the file's order."""
+    found = []
+    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for entry in directory.entries if directory else []:
+        if entry.id != resource_type:
+            continue
+        for name in entry.directory.entries:
+            for language in name.directory.entries:
+                data = language.data.struct
+                found.append((name.id, pe.get_data(data.OffsetToData, data.Size)))
+    return found
 
 
 def expecter(failures):

@@ -9,7 +9,7 @@ aware; and it sets no activeCodePage.
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from pe_checks import expecter, report, with_resources
+from pe_checks import expecter, report, resources_of, with_resources
 
 RT_MANIFEST = 24
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
@@ -26,27 +26,13 @@ SUPPORTED_OS = {
 }
 
 
-def manifests_of(pe):
-    """(id, bytes) of every RT_MANIFEST resource."""
-    found = []
-    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
-    for resource_type in directory.entries if directory else []:
-        if resource_type.id != RT_MANIFEST:
-            continue
-        for name in resource_type.directory.entries:
-            for language in name.directory.entries:
-                data = language.data.struct
-                found.append((name.id, pe.get_data(data.OffsetToData, data.Size)))
-    return found
-
-
 def main():
     path = sys.argv[1]
     pe = with_resources(path)
     failures = []
     expect = expecter(failures)
 
-    manifests = manifests_of(pe)
+    manifests = resources_of(pe, RT_MANIFEST)
     expect("one manifest, id 1", [1], [resource_id for resource_id, _ in manifests])
     if len(manifests) != 1:
         return report(failures)
