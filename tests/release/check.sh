@@ -47,12 +47,8 @@ trap 'rm -rf "$work"' EXIT
 
 # shellcheck source=tests/support/checks.sh
 source "$root/tests/support/checks.sh"
-
-# The tables here are read with the unit separator (0x1F) between fields, not
-# the tab: `read` runs two tabs together, which would drop the empty message's
-# empty field.
-us=$'\037'
-fields() { tr '\t' "$us" <"$1"; }
+# shellcheck source=tests/support/vectors.sh
+source "$root/tests/support/vectors.sh"
 
 # The table's cases small enough for a command line: "name hex fingerprint
 # first-id second-id", ids spelt with the documented alphabet (nibble 0-f ->
@@ -66,24 +62,8 @@ while IFS=$us read -r name length hex pattern fingerprint d11 _; do
 done < <(fields tests/vectors/chain12.tsv | tail -n +2) >"$cases"
 [ "$(wc -l <"$cases")" -ge 3 ] || { echo "release_check: too few table cases" >&2; exit 1; }
 
-# The names table: "name hex fingerprint", the contents of each name the
-# table case it names.
 names=$work/names.tsv
-while IFS=$us read -r name case_name _; do
-    awk -F"$us" -v OFS="$us" -v name="$name" -v c="$case_name" '$1 == c { print name, $2, $3 }' "$cases"
-done < <(fields tests/vectors/file_names.tsv | tail -n +2) >"$names"
-[ "$(wc -l <"$names")" -ge 9 ] || { echo "release_check: too few names" >&2; exit 1; }
-
-# write_case_files <folder> [<table>]: one file per case (default: the
-# table's cases), named after it.
-write_case_files() {
-    local name hex
-    while IFS=$us read -r name hex _; do
-        # The format is the bytes as \xHH escapes.
-        # shellcheck disable=SC2059,SC2001
-        printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$1/$name"
-    done <"${2:-$cases}"
-}
+write_names_table "$names" || exit 1
 
 check_zip() { # check_zip <win32|win64>
     local target=$1 name=quill-$version-$1 arch
@@ -95,7 +75,7 @@ check_zip() { # check_zip <win32|win64>
         "$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)"
     local top=$work/$target/$name
     unzip -q "$zip" -d "$work/$target"
-    write_case_files "$top"
+    write_case_files "$top" "$cases"
     local wine=("$root/cmake/wine-run.sh" "$target")
     local compiler=i686-w64-mingw32-gcc-posix
     [ "$target" = win32 ] || compiler=x86_64-w64-mingw32-gcc-posix
@@ -179,7 +159,7 @@ check_debs() {
         "$(objdump -p "$tree/usr/lib/$multiarch/libquillcore.so.$version" | awk '$1 == "SONAME" { print $2 }')"
     local case_name fingerprint output bad=0
     mkdir "$work/files"
-    write_case_files "$work/files"
+    write_case_files "$work/files" "$cases"
     while IFS=$us read -r case_name _ fingerprint _; do
         output=$(setsid -w "$tree/usr/bin/quillsum" "$work/files/$case_name" </dev/null) || true
         [ "$output" = "$fingerprint" ] || { fail "quill: quillsum $case_name printed '$output'"; bad=1; }

@@ -56,16 +56,10 @@ fi
 # header lines.
 table() { msiinfo export "$1" "$2" | tail -n +4 | tr -d '\r'; }
 
-# The table's cases, named by the names table: "name fingerprint", the file
-# holding the contents of the case it names.
-us=$'\037'
-fields() { tr '\t' "$us" <"$1"; }
+# shellcheck source=tests/support/vectors.sh
+source "$root/tests/support/vectors.sh"
 names=$work/names.tsv
-while IFS=$us read -r name case_name _; do
-    awk -F"$us" -v OFS="$us" -v name="$name" -v c="$case_name" \
-        '$1 == c && $4 == "hex" { print name, $3, $5 }' <(fields tests/vectors/chain12.tsv)
-done < <(fields tests/vectors/file_names.tsv | tail -n +2) >"$names"
-[ "$(wc -l <"$names")" -ge 9 ] || { echo "msi_install_test: too few names" >&2; exit 1; }
+write_names_table "$names" || exit 1
 
 check_tables() { # check_tables <target> <msi> <unzipped folder>
     local target=$1 msi=$2 files=$3 name=${2##*/}
@@ -305,11 +299,9 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     "$compiler" -municode -Wall -Wextra -Werror -O2 tests/release/run_verb.c -o "$helper"
     local case_dir="$work/$target files" case_name hex fingerprint output
     mkdir -p "$case_dir"
+    write_case_files "$case_dir" "$names"
     bad=0
     while IFS=$us read -r case_name hex fingerprint; do
-        # The format is the bytes as \xHH escapes.
-        # shellcheck disable=SC2059,SC2001
-        printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$case_dir/$case_name"
         status=0
         # setsid: no terminal, so no key wait.
         output=$(setsid -w "$QUILL_WINE" "$helper" "$(wine_ winepath -w "$case_dir/$case_name" 2>/dev/null)" \
