@@ -38,3 +38,24 @@ export WINEDEBUG=-all
 # names in UTF-8, whatever the locale of the shell that runs the tests.
 export LC_ALL=C.UTF-8
 unset _quill_root _quill_arch
+
+# quill_wine_boot: make the prefix $WINEPREFIX and wait until its server has
+# finished with it. wineboot's output (Wine's errors included) goes to a log
+# beside the prefix, printed with the free space when the boot fails, since
+# a first boot that fails says nothing else. A failed boot can leave a
+# half-made prefix that the next run would take as made: it is removed, and
+# the boot is tried once more before its status is returned.
+quill_wine_boot() {
+    local log="$WINEPREFIX.boot.log" try status
+    for try in 1 2; do
+        status=0
+        { WINEDEBUG=fixme-all "$QUILL_WINE" wineboot -i && wineserver -w; } >"$log" 2>&1 || status=$?
+        [ "$status" -ne 0 ] || return 0
+        echo "wine: making $WINEPREFIX failed (try $try, status $status); the end of $log:" >&2
+        tail -n 30 "$log" >&2
+        df -h "$(dirname "$WINEPREFIX")" >&2
+        wineserver -k 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+    done
+    return "$status"
+}

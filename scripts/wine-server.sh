@@ -20,8 +20,7 @@ case "$action" in
 start)
     mkdir -p "$(dirname "$WINEPREFIX")"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        "$QUILL_WINE" wineboot -i >/dev/null 2>&1
-        wineserver -w
+        quill_wine_boot
     fi
     # Fails when this prefix's server is already up, which is as good.
     wineserver -p 2>/dev/null || true

@@ -226,8 +226,8 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     # shellcheck source=scripts/wine-env.sh
     QUILL_WINEPREFIX=$prefix QUILL_WINEPREFIX64=$prefix source scripts/wine-env.sh "$target"
     # shellcheck disable=SC2064 # the prefix is fixed now
-    trap "wineserver -k 2>/dev/null || true; rm -rf '$prefix'" EXIT
-    wine_ wineboot -i >/dev/null 2>&1
+    trap "wineserver -k 2>/dev/null || true; rm -rf '$prefix' '$prefix.boot.log'" EXIT
+    quill_wine_boot
     wineserver -p 2>/dev/null || true
 
     local appdata folder unix_folder programs_before status profile
