@@ -11,7 +11,7 @@ than one colour.
 import struct
 import sys
 
-from pe_checks import expecter, report, resources_of, with_resources
+from pe_checks import expecter, report, resources_of, sole_resource, with_resources
 
 RT_ICON = 3
 RT_GROUP_ICON = 14
@@ -44,8 +44,9 @@ def check_bitmap(expect, side, image):
     expect(f"{side} px: bitmap header", (40, side, 2 * side, 1, 32),
            (header_size, width, height, planes, bits))
     mask_bytes = (side + 31) // 32 * 4 * side
-    expect(f"{side} px: bitmap length", 40 + 4 * side * side + mask_bytes, len(image))
-    if len(image) != 40 + 4 * side * side + mask_bytes:
+    length = 40 + 4 * side * side + mask_bytes
+    expect(f"{side} px: bitmap length", length, len(image))
+    if len(image) != length:
         return
     # BGRA rows, bottom up.
     pixels = [image[40 + 4 * i:44 + 4 * i] for i in range(side * side)]
@@ -60,11 +61,10 @@ def main():
     failures = []
     expect = expecter(failures)
 
-    groups = resources_of(pe, RT_GROUP_ICON)
-    expect("one icon group, id 1", [1], [group_id for group_id, _ in groups])
-    if len(groups) != 1:
+    group = sole_resource(pe, RT_GROUP_ICON, "icon group", expect)
+    if group is None:
         return report(failures)
-    entries = group_entries(groups[0][1])
+    entries = group_entries(group)
     expect("the group's header", True, entries is not None)
     if entries is None:
         return report(failures)

@@ -30,6 +30,14 @@ def resources_of(pe, resource_type):
     return found
 
 
+def sole_resource(pe, resource_type, what, expect):
+    """The bytes of the file's one resource of a type, which must have id 1
+    (checked as "one <what>, id 1"); None when there is not exactly one."""
+    found = resources_of(pe, resource_type)
+    expect(f"one {what}, id 1", [1], [resource_id for resource_id, _ in found])
+    return found[0][1] if len(found) == 1 else None
+
+
 def expecter(failures):
     """expect(what, expected, actual): prints "ok: what", or adds a failure."""
 

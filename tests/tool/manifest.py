@@ -9,7 +9,7 @@ aware; and it sets no activeCodePage.
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from pe_checks import expecter, report, resources_of, with_resources
+from pe_checks import expecter, report, sole_resource, with_resources
 
 RT_MANIFEST = 24
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
@@ -32,12 +32,11 @@ def main():
     failures = []
     expect = expecter(failures)
 
-    manifests = resources_of(pe, RT_MANIFEST)
-    expect("one manifest, id 1", [1], [resource_id for resource_id, _ in manifests])
-    if len(manifests) != 1:
+    manifest = sole_resource(pe, RT_MANIFEST, "manifest", expect)
+    if manifest is None:
         return report(failures)
     try:
-        root = ElementTree.fromstring(manifests[0][1])
+        root = ElementTree.fromstring(manifest)
     except ElementTree.ParseError as error:
         print(f"FAILED: the manifest is not XML: {error}", file=sys.stderr)
         return 1
