@@ -1,11 +1,11 @@
-// Forced before the 32-bit XMM block functions' .S files (sha512_block_avx.S,
+// Forced before the 32-bit XMM block functions' .S files (sha512_block_avx_x86_32.S,
 // sha512_block_avx512_x86_32.S) to assemble the very same rounds as x86-64
 // code for rounds_bench.cpp: the engine's 32-bit header as it stands, then
 // its frame redone for the x86-64 calling convention. Every memory operand
 // keeps its 32-bit registers (%esp, %edi, %ebp, %esi, %eax), which x86-64
 // takes as 32-bit addresses: the caller puts the stack, the record, the
 // block and the round constants below 4 GiB.
-#include "sha512_block_i686.h"
+#include "sha512_block_x86_32.h"
 
 .purgem FRAME_OPEN
 .purgem FRAME_CLOSE

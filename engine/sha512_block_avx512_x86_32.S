@@ -1,14 +1,14 @@
 // The AVX-512 block function's body (32-bit x86 with AVX512F and AVX512VL;
-// the calling contract is in sha512_block_i686.h, the rounds' shape in
-// sha512_block_xmm_i686.h): the same XMM rounds as the AVX function with
+// the calling contract is in sha512_block_x86_32.h, the rounds' shape in
+// sha512_block_xmm_x86_32.h): the same XMM rounds as the AVX function with
 // EVEX forms of two instructions it lacks, a 64-bit rotate (vprorq) and any
 // three-input logic function (vpternlogq). A sigma becomes three rotates
 // and one ternary XOR where AVX needs eleven shifts and XORs, and Ch and Maj
 // one instruction each; Maj then needs no a ^ b kept from the last round.
 // Only %xmm0-%xmm7 exist in 32-bit code, EVEX or not.
 
-#include "sha512_block_i686.h"
-#include "sha512_block_xmm_i686.h"
+#include "sha512_block_x86_32.h"
+#include "sha512_block_xmm_x86_32.h"
 
 // vpternlogq's immediate is the truth table of its function, read with the
 // destination's bit as the table's A, the second source's as B and the
@@ -22,7 +22,7 @@
 #define MAJORITY ((TERNARY_A & TERNARY_B) | (TERNARY_A & TERNARY_C) | (TERNARY_B & TERNARY_C))
 
 // Ch(e, f, g) = e ? f : g. Both words are loaded first, as the round's
-// other words meeting e are (sha512_block_xmm_i686.h).
+// other words meeting e are (sha512_block_xmm_x86_32.h).
 .macro CH e, n
 	vmovdqa	E_RING((\n) + 2), %xmm4			// f
 	vmovdqa	E_RING((\n) + 1), %xmm5			// g

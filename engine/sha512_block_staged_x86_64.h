@@ -6,8 +6,8 @@
 // The schedule work of both blocks runs beside the rounds of the first; the
 // second block's rounds then only read the staging area.
 //
-// Included by one file per instruction set (sha512_block_avx2.cpp,
-// sha512_block_avx512.cpp), which supplies the vector operations as a struct
+// Included by one file per instruction set (sha512_block_avx2_x86_64.cpp,
+// sha512_block_avx512_x86_64.cpp), which supplies the vector operations as a struct
 // (see those files); every name here has internal linkage, so no code built
 // for one instruction set is shared with a file built for another.
 //
@@ -15,8 +15,8 @@
 // caller's frame (staging_words below), the rounds read the caller's blocks
 // only, and after the call the record's buffer holds W64..W79 of the last
 // block, as the portable function leaves it.
-#ifndef QUILL_ENGINE_SHA512_BLOCK_STAGED_H
-#define QUILL_ENGINE_SHA512_BLOCK_STAGED_H
+#ifndef QUILL_ENGINE_SHA512_BLOCK_STAGED_X86_64_H
+#define QUILL_ENGINE_SHA512_BLOCK_STAGED_X86_64_H
 
 #include "sha512_private.h"
 

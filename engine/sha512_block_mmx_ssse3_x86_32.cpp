@@ -1,6 +1,6 @@
 // The MMX block function for 32-bit x86 with SSSE3: the rounds in the eight
 // MMX registers and the schedule in XMM registers, written in assembler
-// (sha512_block_mmx_ssse3.S) because the compiler will not keep eight words
+// (sha512_block_mmx_ssse3_x86_32.S) because the compiler will not keep eight words
 // in MMX registers across a round. This file hands it the record and the
 // round constants, which keep their one home in sha512_private.h.
 #include "sha512_private.h"

@@ -1,6 +1,6 @@
 // The AVX block function (32-bit x86; chosen only where CPUID reports AVX and
 // the system saves the YMM state): three-operand VEX code in assembler
-// (sha512_block_avx.S). This file hands it the record and the round
+// (sha512_block_avx_x86_32.S). This file hands it the record and the round
 // constants, which keep their one home in sha512_private.h.
 #include "sha512_private.h"
 

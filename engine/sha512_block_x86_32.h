@@ -8,8 +8,8 @@
 // buffer itself. The frame is realigned to 16 bytes, so the caller's stack
 // needs only 4-byte alignment (Windows); the record is reached with
 // unaligned accesses. Only included by .S files.
-#ifndef QUILL_ENGINE_SHA512_BLOCK_I686_H
-#define QUILL_ENGINE_SHA512_BLOCK_I686_H
+#ifndef QUILL_ENGINE_SHA512_BLOCK_X86_32_H
+#define QUILL_ENGINE_SHA512_BLOCK_X86_32_H
 
 // mingw's i686 C symbols take a leading underscore; ELF ones do not.
 #if defined(_WIN32) || defined(__CYGWIN__)

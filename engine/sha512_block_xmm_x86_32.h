@@ -1,5 +1,5 @@
 // The round and schedule shape that the 32-bit XMM block functions (avx,
-// avx512) share; the calling contract is in sha512_block_i686.h. The
+// avx512) share; the calling contract is in sha512_block_x86_32.h. The
 // including file supplies the operations its instruction set does best:
 //   CH e, n                Ch(e, f, g) into %xmm4, f and g from the E ring
 //                          (%xmm5 scratch)
@@ -19,9 +19,9 @@
 // and are never read into a low lane. The schedule adds the round constants
 // as it goes and stages W + K for the rounds; the staging area and the rings
 // are wiped before returning. Only included by .S files, after
-// sha512_block_i686.h.
-#ifndef QUILL_ENGINE_SHA512_BLOCK_XMM_I686_H
-#define QUILL_ENGINE_SHA512_BLOCK_XMM_I686_H
+// sha512_block_x86_32.h.
+#ifndef QUILL_ENGINE_SHA512_BLOCK_XMM_X86_32_H
+#define QUILL_ENGINE_SHA512_BLOCK_XMM_X86_32_H
 
 // Frame: a(n) and e(n), the words round n made, in rings of four (round n
 // finds b = a(n-2), c = a(n-3), d = a(n-4), likewise f, g, h); a(n) ^ a(n-1)

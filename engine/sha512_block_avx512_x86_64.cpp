@@ -1,8 +1,8 @@
 // The AVX-512VL block functions for x86-64 (compiled with -mavx2 -mbmi
 // -mbmi2 -mavx512f -mavx512vl; chosen only where CPUID reports all of them):
-// those of sha512_block_avx2.cpp with the schedule's sigmas shortened by the
+// those of sha512_block_avx2_x86_64.cpp with the schedule's sigmas shortened by the
 // 64-bit vector rotate and a three-way xor in one instruction.
-#include "sha512_block_staged.h"
+#include "sha512_block_staged_x86_64.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The MMX block function's body (32-bit x86 with SSSE3; the calling contract
-// is in sha512_block_i686.h): the rounds in MMX registers, the message
+// is in sha512_block_x86_32.h): the rounds in MMX registers, the message
 // schedule two words at a time in XMM registers. Sixteen registers in all,
 // against eight for the intrinsics, whose compiled form keeps spilling the
 // new e on the round's critical path. Ends with emms: the MMX registers are
@@ -13,7 +13,7 @@
 // memory that meets a or e is loaded into a register first, so that the load
 // runs ahead instead of adding its latency to the round's critical path.
 
-#include "sha512_block_i686.h"
+#include "sha512_block_x86_32.h"
 
 // Frame: a(n) and e(n), the words rounds n made, in rings of four (round n
 // finds b = a(n-2), c = a(n-3), d = a(n-4), likewise f, g, h); a(n) ^ a(n-1)

@@ -1,11 +1,11 @@
 // The AVX block function's body (32-bit x86; the calling contract is in
-// sha512_block_i686.h, the rounds' shape in sha512_block_xmm_i686.h): the
+// sha512_block_x86_32.h, the rounds' shape in sha512_block_xmm_x86_32.h): the
 // rounds and the schedule in XMM registers with three-operand VEX
 // instructions, so no register is copied before a shift and a sigma's six
 // shifts run side by side.
 
-#include "sha512_block_i686.h"
-#include "sha512_block_xmm_i686.h"
+#include "sha512_block_x86_32.h"
+#include "sha512_block_xmm_x86_32.h"
 
 // Ch(e, f, g) = ((f ^ g) & e) ^ g
 .macro CH e, n

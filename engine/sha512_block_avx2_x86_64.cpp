@@ -1,8 +1,8 @@
 // The AVX2 block functions for x86-64 (compiled with -mavx2 -mbmi -mbmi2;
 // chosen only where CPUID reports all three): the schedule of one or two
 // blocks in vector registers, staged with K on the stack, and the rounds in
-// general registers with BMI2's rotates (sha512_block_staged.h).
-#include "sha512_block_staged.h"
+// general registers with BMI2's rotates (sha512_block_staged_x86_64.h).
+#include "sha512_block_staged_x86_64.h"
 
 namespace {
 
