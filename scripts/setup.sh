@@ -59,7 +59,8 @@ packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
     wine wine64 wine32:i386 g++-multilib libssl-dev:i386 libbenchmark-dev:i386
     clang llvm llvm-15 lld valgrind hyperfine linux-perf qemu-user-static
     python3 python3-pefile lintian dpkg-dev fakeroot file zip unzip pkg-config
-    osslsigncode gnupg openssl man-db bochs bochsbios wixl msitools faketime)
+    osslsigncode gnupg openssl man-db bochs bochsbios wixl msitools faketime
+    clang-format shellcheck)
 
 # Whether a package (name or name:arch; a bare name means this machine's own
 # architecture or "all") is installed. With both architectures of one name

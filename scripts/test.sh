@@ -12,8 +12,13 @@
 # prints its time; the times and their total are printed again at the end,
 # also when a stage fails. docs/testing.md describes the stages.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
+#
+#   test.sh          the whole run (the README's test command, and CI's)
+#   test.sh quick    set-up, lint, the native build and the native tests: the
+#                    inner loop, a few minutes
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+case "${1:-}" in "" | quick) ;; *) echo "usage: test.sh [quick]" >&2 && exit 2 ;; esac
 
 # stage <name> <command> [argument...]: one timed stage; a failure stops the
 # run.
@@ -90,6 +95,12 @@ large_files_32_bit() {
 
 n=$(nproc)
 stage "set-up" bash scripts/setup.sh
+stage "lint: clang-format, shellcheck" bash scripts/lint.sh
+if [ "${1:-}" = quick ]; then
+    stage "build: native" bash scripts/build.sh native
+    stage "native tests" ctest --preset native -j "$n" -LE 'large|bochs'
+    exit 0
+fi
 stage "build: native, win32, win64" bash scripts/build.sh native win32 win64
 stage "native tests" ctest --preset native -j "$n" -LE 'large|bochs'
 stage "win32 tests (under Wine)" windows_tests win32 -j "$n" -LE large
