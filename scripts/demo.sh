@@ -44,7 +44,7 @@ for arch in win32 win64; do
     bash scripts/wine-server.sh start "$arch"
     wine_started+=("$arch")
     show "quillsum.exe $sample ($arch, under Wine)" "$work/$arch" \
-        cmake/wine-run.sh "$arch" "build/$arch/tool/quillsum.exe"
+        scripts/wine-run.sh "$arch" "build/$arch/tool/quillsum.exe"
 done
 
 # The Windows lines end in CR LF, the native one in LF.

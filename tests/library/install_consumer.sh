@@ -9,7 +9,7 @@
 #            (cmake --install), or an installed prefix itself (prefix:<dir>)
 #   Windows targets: the toolchain file the tree was built with, and the
 #   command that runs a .exe (its CMAKE_CROSSCOMPILING_EMULATOR, e.g.
-#   cmake/wine-run.sh win64); the DLL is copied next to each program, as a
+#   scripts/wine-run.sh win64); the DLL is copied next to each program, as a
 #   Windows caller ships it.
 set -euo pipefail
 source_dir=$1 tree=$2 cc=$3 toolchain=${4:-}

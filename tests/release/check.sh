@@ -76,7 +76,7 @@ check_zip() { # check_zip <win32|win64>
     local top=$work/$target/$name
     unzip -q "$zip" -d "$work/$target"
     write_case_files "$top" "$cases"
-    local wine=("$root/cmake/wine-run.sh" "$target")
+    local wine=("$root/scripts/wine-run.sh" "$target")
     local compiler=i686-w64-mingw32-gcc-posix
     [ "$target" = win32 ] || compiler=x86_64-w64-mingw32-gcc-posix
 

@@ -12,6 +12,6 @@ win32 | win64)
     shift
     ;;
 esac
-# shellcheck source=../scripts/wine-env.sh
-source "$here/../scripts/wine-env.sh" "${arch:-${QUILL_WINE_ARCH:-win32}}" || exit
+# shellcheck source=wine-env.sh
+source "$here/wine-env.sh" "${arch:-${QUILL_WINE_ARCH:-win32}}" || exit
 exec "$QUILL_WINE" "$@"
