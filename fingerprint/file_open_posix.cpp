@@ -3,6 +3,7 @@
 #include "file_open.h"
 #include "file_fingerprint.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 std::FILE* open_for_reading(const char* path) {
@@ -11,6 +12,7 @@ std::FILE* open_for_reading(const char* path) {
     struct stat info;
     if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(stream);
+        errno = EISDIR;
         return nullptr;
     }
     return stream;
@@ -21,3 +23,5 @@ std::uint64_t opened_file_size(std::FILE* stream) {
     if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) return unknown_file_size;
     return static_cast<std::uint64_t>(info.st_size);
 }
+
+unsigned long last_system_error() { return static_cast<unsigned long>(errno); }

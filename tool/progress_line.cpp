@@ -13,15 +13,17 @@ void reading_started(void* context, std::uint64_t size) {
     line.schedule = start_progress_schedule(progress_clock_ms());
 }
 
-// Runs after every read: between lines it only reads the clock.
-void reading_advanced(void* context, std::uint64_t bytes_read) {
+// Runs after every read: between lines it only reads the clock. The tool
+// always reads to the end.
+bool reading_advanced(void* context, std::uint64_t bytes_read) {
     progress_line& line = line_of(context);
     const std::uint64_t now = progress_clock_ms();
-    if (!progress_due(line.schedule, now)) return;
+    if (!progress_due(line.schedule, now)) return true;
     char text[progress_text_capacity];
     const std::size_t length =
         format_progress(text, bytes_read, line.size, now - line.schedule.started_ms);
     line.shown = draw_progress(line.output, text, length, line.shown);
+    return true;
 }
 
 } // namespace
@@ -29,7 +31,7 @@ void reading_advanced(void* context, std::uint64_t bytes_read) {
 const read_progress* start_progress_line(progress_line& line) {
     line = progress_line{};
     if (!open_progress_output(line.output)) return nullptr;
-    line.hook = read_progress{&line, reading_started, reading_advanced};
+    line.hook = read_progress{&line, reading_started, reading_advanced, nullptr};
     return &line.hook;
 }
 

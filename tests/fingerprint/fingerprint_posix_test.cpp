@@ -1,6 +1,6 @@
 // POSIX-only faults: a stream whose reads fail part-way, and pipes.
 #include "file_fingerprint.h"
-#include "file_open.h"
+#include "file_reading.h"
 #include "support/digest.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sys/ioctl.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -52,8 +53,22 @@ TEST(FileFingerprintPosix, ReadFailurePartWayIsNotAFingerprint) {
         source.good_bytes = good;
         char text[200];
         std::memset(text, 0x5A, sizeof text);
-        EXPECT_EQ(compute_file_fingerprint_using(path.c_str(), text, open_failing_stream), nullptr)
+        struct told {
+            std::vector<read_failure> failures;
+            unsigned long system_error = 0;
+        } t;
+        const read_progress hook{&t, [](void*, std::uint64_t) {},
+                                 [](void*, std::uint64_t) { return true; },
+                                 [](void* context, read_failure why, unsigned long error) {
+                                     static_cast<told*>(context)->failures.push_back(why);
+                                     static_cast<told*>(context)->system_error = error;
+                                 }};
+        EXPECT_EQ(fingerprint_by_name<char>(path.c_str(), text, open_failing_stream, &hook),
+                  nullptr)
             << good;
+        // The read's own error, not one left by closing the stream.
+        EXPECT_EQ(t.failures, std::vector<read_failure>{read_failure::read_failed}) << good;
+        EXPECT_EQ(t.system_error, static_cast<unsigned long>(EIO)) << good;
         EXPECT_EQ(text[0], '\0');
         EXPECT_EQ(text[63], '\0');
         EXPECT_EQ(text[64], 0x5A);
@@ -93,7 +108,7 @@ TEST(FileFingerprintPosix, TheProgressHookIsToldADeviceHasNoSize) {
                                  ++static_cast<told*>(context)->starts;
                                  static_cast<told*>(context)->size = size;
                              },
-                             [](void*, std::uint64_t) {}};
+                             [](void*, std::uint64_t) { return true; }, nullptr};
     char text[129];
     ASSERT_EQ(compute_file_fingerprint_reporting("/dev/null", text, &hook), text + 128);
     EXPECT_EQ(std::string(text), to_hex(iterate({}, 12)));

@@ -1,7 +1,7 @@
 // The file fingerprint on both targets: the shared table of cases through real
 // files, the failure contract, and the open seam.
 #include "file_fingerprint.h"
-#include "file_open.h"
+#include "file_reading.h"
 #include "sha512.h"
 #include "support/digest.h"
 #include "support/temp_dir.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,11 @@
 using namespace testing_support;
 
 namespace {
+
+// The system's code for a missing file: ENOENT where errno is told,
+// ERROR_FILE_NOT_FOUND where GetLastError is; both are 2.
+constexpr unsigned long missing_file_error = 2;
+static_assert(ENOENT == missing_file_error);
 
 std::string fingerprint_of(const std::string& path, char** result = nullptr) {
     char text[sha512_text_size];
@@ -95,10 +101,10 @@ TEST(FileFingerprint, ReadingOpenFailingAfterTheProbeGivesWhatAFailedProbeGives)
     temp_dir dir;
     const std::string path = dir.write("abc", {'a', 'b', 'c'});
     removed_path = path;
-    for (open_function open : {open_nothing, remove_then_open}) {
+    for (auto open : {open_nothing, remove_then_open}) {
         char text[200];
         std::memset(text, 0x5A, sizeof text);
-        EXPECT_EQ(compute_file_fingerprint_using(path.c_str(), text, open), nullptr);
+        EXPECT_EQ(fingerprint_by_name<char>(path.c_str(), text, open, nullptr), nullptr);
         EXPECT_EQ(text[0], '\0');
         EXPECT_EQ(text[63], '\0');
         EXPECT_EQ(text[64], 0x5A);
@@ -116,11 +122,15 @@ TEST(FileFingerprint, SameFileAlwaysGivesTheSameText) {
 
 namespace {
 
-// What a progress hook is told, in order.
+// What a progress hook is told, in order. It stops the reading after
+// `stop_after` reads when that is not zero.
 struct told {
     int starts = 0;
     std::uint64_t size = 0;
     std::vector<std::uint64_t> totals;
+    std::size_t stop_after = 0;
+    std::vector<read_failure> failures;
+    unsigned long system_error = 0;
 };
 
 void record_start(void* context, std::uint64_t size) {
@@ -129,9 +139,19 @@ void record_start(void* context, std::uint64_t size) {
     t.size = size;
 }
 
-void record_total(void* context, std::uint64_t bytes_read) {
-    static_cast<told*>(context)->totals.push_back(bytes_read);
+bool record_total(void* context, std::uint64_t bytes_read) {
+    told& t = *static_cast<told*>(context);
+    t.totals.push_back(bytes_read);
+    return t.stop_after == 0 || t.totals.size() < t.stop_after;
 }
+
+void record_failure(void* context, read_failure why, unsigned long system_error) {
+    told& t = *static_cast<told*>(context);
+    t.failures.push_back(why);
+    t.system_error = system_error;
+}
+
+read_progress hook_for(told& t) { return {&t, record_start, record_total, record_failure}; }
 
 } // namespace
 
@@ -141,7 +161,7 @@ TEST(FileFingerprint, TheProgressHookIsToldEveryReadUpToTheFileSize) {
         const bytes message = pattern251(length);
         const std::string path = dir.write(std::to_string(length) + ".bin", message);
         told t;
-        const read_progress hook{&t, record_start, record_total};
+        const read_progress hook = hook_for(t);
         char text[sha512_text_size];
         ASSERT_EQ(compute_file_fingerprint_reporting(path.c_str(), text, &hook), text + 128);
         EXPECT_EQ(std::string(text), fingerprint_of(path)) << length;
@@ -156,16 +176,43 @@ TEST(FileFingerprint, TheProgressHookIsToldEveryReadUpToTheFileSize) {
             before = total;
         }
         EXPECT_EQ(before, length) << length;
+        EXPECT_TRUE(t.failures.empty()) << length;
     }
 }
 
 TEST(FileFingerprint, TheProgressHookHearsNothingOfAFileThatDoesNotOpen) {
     temp_dir dir;
     told t;
-    const read_progress hook{&t, record_start, record_total};
+    const read_progress hook = hook_for(t);
     char text[sha512_text_size];
     EXPECT_EQ(compute_file_fingerprint_reporting(dir.file("missing").c_str(), text, &hook),
               nullptr);
     EXPECT_EQ(t.starts, 0);
     EXPECT_TRUE(t.totals.empty());
+    // The system's own reason, as the window shows it.
+    ASSERT_EQ(t.failures, std::vector<read_failure>{read_failure::not_opened});
+    EXPECT_EQ(t.system_error, missing_file_error);
+}
+
+TEST(FileFingerprint, TheProgressHookStopsTheReadingAndNoFingerprintIsMade) {
+    // Stopped at the first, a middle and the last read: the text is what an
+    // unreadable file gives, and no read follows the one that stopped it.
+    temp_dir dir;
+    const std::string path = dir.write("four", pattern251(4 * 16384));
+    for (std::size_t stop_after : {1u, 2u, 4u}) {
+        told t;
+        t.stop_after = stop_after;
+        const read_progress hook = hook_for(t);
+        char text[200];
+        std::memset(text, 0x5A, sizeof text);
+        EXPECT_EQ(compute_file_fingerprint_reporting(path.c_str(), text, &hook), nullptr);
+        EXPECT_EQ(text[0], '\0') << stop_after;
+        EXPECT_EQ(text[63], '\0') << stop_after;
+        EXPECT_EQ(text[64], 0x5A) << stop_after;
+        EXPECT_EQ(t.totals.size(), stop_after);
+        EXPECT_EQ(t.failures, std::vector<read_failure>{read_failure::stopped}) << stop_after;
+        EXPECT_EQ(t.system_error, 0u);
+    }
+    // The stream was closed: the file is still there and reads whole.
+    EXPECT_EQ(fingerprint_of(path), to_hex(iterate(pattern251(4 * 16384), 12)));
 }

@@ -94,6 +94,26 @@ std::string fingerprint_text(const std::string& path, bool utf16, bool& ok) {
     return text;
 }
 
+// The system error a progress hook is told when the file does not open by
+// its UTF-16 name.
+unsigned long failure_of(const std::string& path) {
+    struct told {
+        int failures = 0;
+        unsigned long error = 0;
+    } t;
+    const read_progress hook{&t, [](void*, std::uint64_t) {},
+                             [](void*, std::uint64_t) { return true; },
+                             [](void* context, read_failure why, unsigned long error) {
+                                 told& t = *static_cast<told*>(context);
+                                 t.failures += why == read_failure::not_opened ? 1 : 100;
+                                 t.error = error;
+                             }};
+    char text[129];
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    if (compute_file_fingerprint_reporting(wide.c_str(), text, &hook) || t.failures != 1) return 0;
+    return t.error;
+}
+
 } // namespace
 
 TEST(SharingWin32, HeldWithoutReadSharingOrWithDeleteAccessIsUnreadable) {
@@ -110,6 +130,8 @@ TEST(SharingWin32, HeldWithoutReadSharingOrWithDeleteAccessIsUnreadable) {
             EXPECT_EQ(fingerprint_text(path, utf16, ok), "") << mode << " utf16 " << utf16;
             EXPECT_FALSE(ok) << mode << " utf16 " << utf16;
         }
+        // The reason is the system's own, for a window to say.
+        EXPECT_EQ(failure_of(path), ERROR_SHARING_VIOLATION) << mode;
         stop_holder(h);
         for (bool utf16 : {false, true}) {
             bool ok = false;
