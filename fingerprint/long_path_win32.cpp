@@ -39,7 +39,11 @@ bool opens_as_given(const wchar_t* name) {
 }
 
 const wchar_t* name_to_open(const wchar_t* name, wchar_t* buffer) {
-    if (opens_as_given(name)) return name;
+    return opens_as_given(name) ? name : long_form(name, buffer);
+}
+
+const wchar_t* long_form(const wchar_t* name, wchar_t* buffer) {
+    if (is_device_form(name)) return name;
     wchar_t* full = buffer + prefix_room;
     const DWORD room = long_name_capacity - prefix_room;
     const DWORD length = GetFullPathNameW(name, room, full, nullptr);

@@ -15,12 +15,19 @@ inline constexpr std::size_t long_name_capacity = 32768;
 // both it and its full form are shorter than MAX_PATH characters.
 bool opens_as_given(const wchar_t* name);
 
+// `name` in the \\?\ form whatever its length: its full form as Windows makes
+// it (GetFullPathNameW: absolute, "." and ".." resolved, forward slashes made
+// backslashes) with the prefix \\?\ in front (\\?\C:\..., or
+// \\?\UNC\server\share\... for a UNC name), written into `buffer`, which holds
+// long_name_capacity characters; a name already in the \\?\ or \\.\ form as it
+// stands. Null when the full form cannot be made or does not fit. A folder
+// walk starts from it, so that every name under the folder opens, however
+// deep.
+const wchar_t* long_form(const wchar_t* name, wchar_t* buffer);
+
 // The name to open `name` by. `name` itself when it opens as it stands;
-// otherwise its full form as Windows makes it (GetFullPathNameW: absolute,
-// "." and ".." resolved, forward slashes made backslashes) with the prefix
-// \\?\ in front (\\?\C:\..., or \\?\UNC\server\share\... for a UNC name),
-// written into `buffer`, which holds long_name_capacity characters. Null when
-// the full form cannot be made or does not fit: a name too long for Windows.
+// otherwise its long_form. Null when that cannot be made: a name too long for
+// Windows.
 const wchar_t* name_to_open(const wchar_t* name, wchar_t* buffer);
 
 #endif

@@ -1,0 +1,36 @@
+// Windows: every file under a folder, for a program that fingerprints a
+// folder's files one by one (the window). Names past MAX_PATH are reached:
+// the walk goes through the folder's \\?\ form.
+#ifndef QUILL_FINGERPRINT_FOLDER_WALK_WIN32_H
+#define QUILL_FINGERPRINT_FOLDER_WALK_WIN32_H
+
+#include <cstdint>
+#include <string>
+
+// A file found under the walked folder, or a folder under it (or the walked
+// folder itself) that could not be listed.
+struct found_file {
+    // From the walked folder, components joined by backslashes; empty for
+    // the walked folder itself.
+    std::wstring relative_name;
+    std::uint64_t size;
+    // 0 for a file; for a folder that could not be listed, the system's
+    // error (GetLastError).
+    unsigned long list_error;
+};
+
+struct folder_walk {
+    void* context;
+    // Once for each file, and for each folder that could not be listed.
+    // False stops the walk.
+    bool (*found)(void* context, const found_file& file);
+};
+
+// Walks `folder` depth first: in each folder its files, then its folders,
+// each in name order (ordinal, ignoring case, as Explorer sorts by default
+// for names that differ only in case). A folder that is a junction or a
+// symbolic link is not entered, so no link can lead the walk round in a
+// circle or out of the folder. False when the walk was stopped.
+bool walk_folder(const wchar_t* folder, const folder_walk& walk);
+
+#endif
