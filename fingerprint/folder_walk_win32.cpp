@@ -71,10 +71,17 @@ bool visit(const std::wstring& long_root, const std::wstring& relative, const fo
 
 } // namespace
 
-bool walk_folder(const wchar_t* folder, const folder_walk& walk) {
+bool walk_path(const wchar_t* path, const folder_walk& walk) {
     std::vector<wchar_t> buffer(long_name_capacity);
-    const wchar_t* long_name = long_form(folder, buffer.data());
+    const wchar_t* long_name = long_form(path, buffer.data());
     if (!long_name) return walk.found(walk.context, {L"", 0, ERROR_FILENAME_EXCED_RANGE});
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(long_name, GetFileExInfoStandard, &data))
+        return walk.found(walk.context, {L"", 0, GetLastError()});
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const std::uint64_t size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        return walk.found(walk.context, {L"", size, 0});
+    }
     std::wstring root = long_name;
     // "D:\" and "D:\data\" alike: names are joined with one backslash.
     while (!root.empty() && root.back() == L'\\')

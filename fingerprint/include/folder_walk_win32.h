@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
-// A file found under the walked folder, or a folder under it (or the walked
-// folder itself) that could not be listed.
+// A file found under the walked folder (or the walked path itself, when that
+// is a file), or a folder under it (or the walked path itself) that could not
+// be listed or found.
 struct found_file {
     // From the walked folder, components joined by backslashes; empty for
-    // the walked folder itself.
+    // the walked path itself.
     std::wstring relative_name;
     std::uint64_t size;
     // 0 for a file; for a folder that could not be listed, the system's
@@ -26,11 +27,12 @@ struct folder_walk {
     bool (*found)(void* context, const found_file& file);
 };
 
-// Walks `folder` depth first: in each folder its files, then its folders,
-// each in name order (ordinal, ignoring case, as Explorer sorts by default
-// for names that differ only in case). A folder that is a junction or a
+// Walks `path`: a file is found itself; a folder (or a drive, "D:\\") depth
+// first, in each folder its files, then its folders, each in name order
+// (ordinal, ignoring case). A folder under it that is a junction or a
 // symbolic link is not entered, so no link can lead the walk round in a
-// circle or out of the folder. False when the walk was stopped.
-bool walk_folder(const wchar_t* folder, const folder_walk& walk);
+// circle or out of the folder. A path that is not there is found with its
+// error. False when the walk was stopped.
+bool walk_path(const wchar_t* path, const folder_walk& walk);
 
 #endif

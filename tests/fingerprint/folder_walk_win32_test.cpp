@@ -30,7 +30,7 @@ bool record(void* context, const found_file& file) {
 walked walk_of(const std::wstring& folder, std::size_t stop_after = 0, bool* finished = nullptr) {
     walked w;
     w.stop_after = stop_after;
-    const bool done = walk_folder(folder.c_str(), folder_walk{&w, record});
+    const bool done = walk_path(folder.c_str(), folder_walk{&w, record});
     if (finished) *finished = done;
     return w;
 }
@@ -98,14 +98,23 @@ TEST(FolderWalkWin32, NamesPastMaxPathAreReached) {
     EXPECT_GT(dir.path.wstring().size() + 1 + deep_name().size(), std::size_t(MAX_PATH));
 }
 
-TEST(FolderWalkWin32, AFolderThatCannotBeListedIsToldWithTheSystemsError) {
+TEST(FolderWalkWin32, AFileIsFoundItselfAndAMissingPathWithTheSystemsError) {
     temp_dir dir;
-    const walked w = walk_of((dir.path / L"missing").wstring());
-    ASSERT_EQ(w.found.size(), 1u);
-    EXPECT_EQ(w.found[0].relative_name, L"");
-    EXPECT_TRUE(w.found[0].list_error == ERROR_PATH_NOT_FOUND ||
-                w.found[0].list_error == ERROR_FILE_NOT_FOUND)
-        << w.found[0].list_error;
+    write_file(dir.path / L"one.txt", 6);
+    const walked file = walk_of((dir.path / L"one.txt").wstring());
+    ASSERT_EQ(file.found.size(), 1u);
+    EXPECT_EQ(file.found[0].relative_name, L"");
+    EXPECT_EQ(file.found[0].size, 6u);
+    EXPECT_EQ(file.found[0].list_error, 0u);
+
+    for (const wchar_t* missing : {L"missing", L"missing\\deeper"}) {
+        const walked w = walk_of((dir.path / missing).wstring());
+        ASSERT_EQ(w.found.size(), 1u) << missing;
+        EXPECT_EQ(w.found[0].relative_name, L"");
+        EXPECT_TRUE(w.found[0].list_error == ERROR_PATH_NOT_FOUND ||
+                    w.found[0].list_error == ERROR_FILE_NOT_FOUND)
+            << w.found[0].list_error;
+    }
 }
 
 TEST(FolderWalkWin32, FalseFromTheCallbackStopsTheWalk) {
