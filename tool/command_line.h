@@ -12,9 +12,14 @@
 // Only the ASCII blank, tab, quote and backslash take part: every other code
 // unit (a fullwidth quotation mark, half of a surrogate pair) is ordinary.
 //
+// The program's own name is skipped by command_line/program_name.h, whose
+// quotes only group (a path cannot hold a quote).
+//
 // Templates, so that a program carries only the text type it splits.
 #ifndef QUILL_TOOL_COMMAND_LINE_H
 #define QUILL_TOOL_COMMAND_LINE_H
+
+#include "program_name.h"
 
 #include <string>
 #include <string_view>
@@ -22,39 +27,11 @@
 
 namespace command_line_detail {
 
-template <typename Char> bool is_separator(Char c) { return c == Char(' ') || c == Char('\t'); }
-
-template <typename Char>
-std::basic_string_view<Char> skip_separators(std::basic_string_view<Char> text) {
-    std::size_t i = 0;
-    while (i < text.size() && is_separator(text[i]))
-        ++i;
-    return text.substr(i);
-}
-
 template <typename Char> bool escaped_quote_at(std::basic_string_view<Char> text, std::size_t i) {
     return text[i] == Char('\\') && i + 1 < text.size() && text[i + 1] == Char('"');
 }
 
 } // namespace command_line_detail
-
-// The text after the program's own name and the blanks and tabs that follow
-// it. The name ends at the first blank or tab outside double quotes; its
-// quotes only group (a path cannot hold a quote, so a backslash never
-// escapes one there), which covers both `"C:\Program Files\q.exe" x` and
-// `q.exe x`.
-template <typename Char>
-std::basic_string_view<Char> skip_program_name(std::basic_string_view<Char> command_line) {
-    bool quoted = false;
-    std::size_t i = 0;
-    for (; i < command_line.size(); ++i) {
-        if (command_line[i] == Char('"'))
-            quoted = !quoted;
-        else if (!quoted && command_line_detail::is_separator(command_line[i]))
-            break;
-    }
-    return command_line_detail::skip_separators(command_line.substr(i));
-}
 
 // The arguments in `arguments` (a command line without the program's name).
 template <typename Char>
