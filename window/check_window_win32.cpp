@@ -170,7 +170,7 @@ std::wstring result_text(const row& r) {
     case row_state::refused:
         return L"refused: " + r.reason;
     case row_state::bad_line:
-        return L"not a list line: " + r.reason;
+        return L"bad line: " + r.reason;
     default:
         return L"cannot be read: " + r.reason;
     }
@@ -230,7 +230,7 @@ bool create(HWND window, const std::wstring& list_path) {
     build_frame(w->frame,
                 {{L"Line", 40, L"000000", true},
                  {L"Name", 220, nullptr, false},
-                 {L"Result", 200, nullptr, false},
+                 {L"Result", 200, L"refused: has a part ending in a dot or a space", false},
                  {L"Fingerprint", 200, fingerprint_width.c_str(), false}},
                 {{close_button_id, L"Close"}});
     w->rows = new window_rows;

@@ -65,9 +65,9 @@ fingerprint_list read_fingerprint_list(std::string_view bytes) {
 std::u16string_view list_problem_reason(const list_problem& problem) {
     switch (problem.kind) {
     case list_problem_kind::malformed_line:
-        return u"is not a line of the form <fingerprint> *<name>";
+        return u"not of the form <fingerprint> *<name>";
     case list_problem_kind::not_utf8:
-        return u"is not UTF-8 text";
+        return u"not UTF-8 text";
     case list_problem_kind::refused_name:
         break;
     }
