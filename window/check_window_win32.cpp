@@ -157,26 +157,20 @@ const row_source check_rows_source{expand_list, prepare_entry, settle_entry};
 
 std::wstring result_text(const row& r) {
     switch (r.state) {
-    case row_state::queued:
-        return L"queued";
-    case row_state::reading:
-        return L"reading " + std::to_wstring(r.percent) + L"%";
     case row_state::done:
         return r.fingerprint == r.expected ? L"OK" : L"changed";
     case row_state::missing:
         return L"missing";
-    case row_state::stopped:
-        return L"stopped";
     case row_state::refused:
         return L"refused: " + r.reason;
     case row_state::bad_line:
         return L"bad line: " + r.reason;
     default:
-        return L"cannot be read: " + r.reason;
+        return reading_text(r);
     }
 }
 
-std::wstring cell_text(const row& r, int column) {
+std::wstring cell_text(const row& r, int column, const void*) {
     switch (column) {
     case line_column:
         return r.line ? std::to_wstring(r.line) : L"";
@@ -187,15 +181,6 @@ std::wstring cell_text(const row& r, int column) {
     default:
         return r.state == row_state::done ? widened_ascii(r.fingerprint) : L"";
     }
-}
-
-void answer_cell(check_window& w, NMLVDISPINFOW& info) {
-    if (!(info.item.mask & LVIF_TEXT) || info.item.cchTextMax <= 0) return;
-    row r;
-    std::wstring text;
-    if (copy_row(*w.rows, static_cast<std::size_t>(info.item.iItem), r))
-        text = cell_text(r, info.item.iSubItem);
-    lstrcpynW(info.item.pszText, text.c_str(), info.item.cchTextMax);
 }
 
 // "3 OK, 1 changed, 1 missing, 0 cannot be read", and the refused names and
@@ -216,8 +201,7 @@ void update_status(check_window& w) {
     if (c.of(row_state::bad_line))
         status += L", " + counted(c.of(row_state::bad_line), L"bad line", L"bad lines");
     set_text(w.frame.status, status);
-    const std::size_t done = t.total ? (t.settled * 1000 + t.reading_percent * 10) / t.total : 0;
-    SendMessageW(w.frame.progress, PBM_SETPOS, t.total ? done : 0, 0);
+    show_progress(w.frame, t.total, t.settled, t.reading_percent);
     set_text(w.frame.message, L"List: " + w.list_path);
 }
 
@@ -230,7 +214,7 @@ bool create(HWND window, const std::wstring& list_path) {
     build_frame(w->frame,
                 {{L"Line", 40, L"000000", true},
                  {L"Name", 220, nullptr, false},
-                 {L"Result", 200, L"refused: has a part ending in a dot or a space", false},
+                 {L"Result", 200, L"bad line: not of the form <fingerprint> *<name>", false},
                  {L"Fingerprint", 200, fingerprint_width.c_str(), false}},
                 {{close_button_id, L"Close"}});
     w->rows = new window_rows;
@@ -244,10 +228,7 @@ void destroy(HWND window) {
     check_window* w = window_of(window);
     if (!w) return;
     KillTimer(window, status_timer);
-    if (w->rows) {
-        stop_rows(*w->rows, 2000);
-        if (!w->rows->thread) delete w->rows;
-    }
+    end_rows(w->rows);
     free_frame(w->frame);
     delete w;
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -261,45 +242,22 @@ LRESULT CALLBACK check_window_procedure(HWND window, UINT message, WPARAM wparam
     }
     check_window* w = window_of(window);
     if (!w) return DefWindowProcW(window, message, wparam, lparam);
+    if (frame_message(w->frame, message, wparam, lparam)) return 0;
+    if (rows_message(*w->rows, w->frame.list, message, wparam)) return 0;
     switch (message) {
-    case WM_SIZE:
-        lay_out(w->frame);
-        return 0;
-    case WM_DPICHANGED: {
-        const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(window, nullptr, suggested.left, suggested.top,
-                     suggested.right - suggested.left, suggested.bottom - suggested.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        apply_dpi(w->frame, HIWORD(wparam));
-        return 0;
-    }
-    case WM_GETMINMAXINFO: {
-        auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
-        limits.ptMinTrackSize = {scaled(480, w->frame.dpi), scaled(240, w->frame.dpi)};
-        return 0;
-    }
     case WM_NOTIFY: {
         auto& header = *reinterpret_cast<NMHDR*>(lparam);
         if (header.hwndFrom == w->frame.list && header.code == LVN_GETDISPINFOW)
-            answer_cell(*w, reinterpret_cast<NMLVDISPINFOW&>(header));
+            answer_cell(*w->rows, reinterpret_cast<NMLVDISPINFOW&>(header), cell_text, nullptr);
         return 0;
     }
     case WM_COMMAND:
         if (LOWORD(wparam) == close_button_id) SendMessageW(window, WM_CLOSE, 0, 0);
         return 0;
-    case rows_added_message:
-        ListView_SetItemCountEx(w->frame.list, static_cast<int>(take_row_count(*w->rows)),
-                                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-        return 0;
-    case row_changed_message:
-        ListView_RedrawItems(w->frame.list, static_cast<int>(wparam), static_cast<int>(wparam));
-        return 0;
     case WM_TIMER: {
         update_status(*w);
         const row_tally t = tally_rows(*w->rows);
-        // The list has been read once it gave a row; a list of no lines
-        // settles at once too.
-        if (t.total > 0 && t.settled == t.total) KillTimer(window, status_timer);
+        if (!t.busy) KillTimer(window, status_timer);
         return 0;
     }
     case WM_CLOSE:
@@ -313,21 +271,6 @@ LRESULT CALLBACK check_window_procedure(HWND window, UINT message, WPARAM wparam
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-bool register_class() {
-    static bool registered = false;
-    if (registered) return true;
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = check_window_procedure;
-    c.hInstance = GetModuleHandleW(nullptr);
-    c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(1));
-    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    c.lpszClassName = check_window_class;
-    registered = RegisterClassExW(&c) != 0;
-    return registered;
-}
-
 std::wstring file_name_of(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L'\\');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -336,7 +279,7 @@ std::wstring file_name_of(const std::wstring& path) {
 } // namespace
 
 HWND open_check_window(const std::wstring& list_path) {
-    if (!register_class()) return nullptr;
+    if (!register_window_class(check_window_class, check_window_procedure)) return nullptr;
     const std::wstring title = file_name_of(list_path) + L" - quill";
     HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, check_window_class, title.c_str(),
                                   WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -137,18 +137,7 @@ const row_source list_rows_source{expand_input, nullptr, nullptr};
 
 // What the rows show.
 std::wstring state_text(const row& r) {
-    switch (r.state) {
-    case row_state::queued:
-        return L"queued";
-    case row_state::reading:
-        return L"reading " + std::to_wstring(r.percent) + L"%";
-    case row_state::done:
-        return widened_ascii(r.fingerprint);
-    case row_state::stopped:
-        return L"stopped";
-    default:
-        return L"cannot be read: " + r.reason;
-    }
+    return r.state == row_state::done ? widened_ascii(r.fingerprint) : reading_text(r);
 }
 
 std::wstring compared_text(const list_window& w, const row& r) {
@@ -156,7 +145,8 @@ std::wstring compared_text(const list_window& w, const row& r) {
     return r.fingerprint == w.expected ? L"matches" : L"differs";
 }
 
-std::wstring cell_text(const list_window& w, const row& r, int column) {
+std::wstring cell_text(const row& r, int column, const void* context) {
+    const list_window& w = *static_cast<const list_window*>(context);
     switch (column) {
     case name_column:
         return r.name;
@@ -169,15 +159,6 @@ std::wstring cell_text(const list_window& w, const row& r, int column) {
     default:
         return r.folder;
     }
-}
-
-void answer_cell(list_window& w, NMLVDISPINFOW& info) {
-    if (!(info.item.mask & LVIF_TEXT) || info.item.cchTextMax <= 0) return;
-    row r;
-    std::wstring text;
-    if (copy_row(*w.rows, static_cast<std::size_t>(info.item.iItem), r))
-        text = cell_text(w, r, info.item.iSubItem);
-    lstrcpynW(info.item.pszText, text.c_str(), info.item.cchTextMax);
 }
 
 // The top line, the overall progress and the line under the rows.
@@ -201,9 +182,7 @@ void update_status(list_window& w) {
         if (unreadable) status += L", " + std::to_wstring(unreadable) + L" cannot be read";
     }
     set_text(w.frame.status, status);
-    // Per mille: the settled files, and the share read of the one being read.
-    const std::size_t done = t.total ? (t.settled * 1000 + t.reading_percent * 10) / t.total : 0;
-    SendMessageW(w.frame.progress, PBM_SETPOS, t.total ? done : 0, 0);
+    show_progress(w.frame, t.total, t.settled, t.reading_percent);
 
     std::wstring compare;
     if (!w.expected.empty())
@@ -378,11 +357,7 @@ void destroy(HWND window) {
     if (!w) return;
     RemoveClipboardFormatListener(window);
     KillTimer(window, status_timer);
-    if (w->rows) {
-        stop_rows(*w->rows, 2000);
-        // A thread still in a read the system holds keeps its rows.
-        if (!w->rows->thread) delete w->rows;
-    }
+    end_rows(w->rows);
     free_frame(w->frame);
     delete w;
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -391,7 +366,8 @@ void destroy(HWND window) {
 
 LRESULT on_notify(list_window& w, NMHDR& header) {
     if (header.hwndFrom != w.frame.list) return 0;
-    if (header.code == LVN_GETDISPINFOW) answer_cell(w, reinterpret_cast<NMLVDISPINFOW&>(header));
+    if (header.code == LVN_GETDISPINFOW)
+        answer_cell(*w.rows, reinterpret_cast<NMLVDISPINFOW&>(header), cell_text, &w);
     return 0;
 }
 
@@ -420,23 +396,9 @@ LRESULT CALLBACK list_window_procedure(HWND window, UINT message, WPARAM wparam,
     if (message == WM_CREATE) return create(window) ? 0 : -1;
     list_window* w = window_of(window);
     if (!w) return DefWindowProcW(window, message, wparam, lparam);
+    if (frame_message(w->frame, message, wparam, lparam)) return 0;
+    if (rows_message(*w->rows, w->frame.list, message, wparam)) return 0;
     switch (message) {
-    case WM_SIZE:
-        lay_out(w->frame);
-        return 0;
-    case WM_DPICHANGED: {
-        const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(window, nullptr, suggested.left, suggested.top,
-                     suggested.right - suggested.left, suggested.bottom - suggested.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        apply_dpi(w->frame, HIWORD(wparam));
-        return 0;
-    }
-    case WM_GETMINMAXINFO: {
-        auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
-        limits.ptMinTrackSize = {scaled(480, w->frame.dpi), scaled(240, w->frame.dpi)};
-        return 0;
-    }
     case WM_NOTIFY:
         return on_notify(*w, *reinterpret_cast<NMHDR*>(lparam));
     case WM_COMMAND:
@@ -461,17 +423,10 @@ LRESULT CALLBACK list_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_CLIPBOARDUPDATE:
         read_clipboard(*w);
         return 0;
-    case rows_added_message:
-        ListView_SetItemCountEx(w->frame.list, static_cast<int>(take_row_count(*w->rows)),
-                                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-        return 0;
-    case row_changed_message:
-        ListView_RedrawItems(w->frame.list, static_cast<int>(wparam), static_cast<int>(wparam));
-        return 0;
     case WM_TIMER: {
         update_status(*w);
         const row_tally t = tally_rows(*w->rows);
-        if (t.settled == t.total) KillTimer(window, status_timer);
+        if (!t.busy) KillTimer(window, status_timer);
         return 0;
     }
     case WM_CLOSE:
@@ -488,21 +443,6 @@ LRESULT CALLBACK list_window_procedure(HWND window, UINT message, WPARAM wparam,
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-bool register_class() {
-    static bool registered = false;
-    if (registered) return true;
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = list_window_procedure;
-    c.hInstance = GetModuleHandleW(nullptr);
-    c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(1));
-    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    c.lpszClassName = list_window_class;
-    registered = RegisterClassExW(&c) != 0;
-    return registered;
-}
-
 } // namespace
 
 HACCEL list_window_keys() {
@@ -517,7 +457,7 @@ HACCEL list_window_keys() {
 }
 
 HWND open_list_window(const std::vector<std::wstring>& paths) {
-    if (!register_class()) return nullptr;
+    if (!register_window_class(list_window_class, list_window_procedure)) return nullptr;
     HWND window =
         CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, list_window_class, L"quill",
                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -105,6 +105,14 @@ void read_row(window_rows& rows, std::size_t index) {
     settle_row(rows, index, std::move(r));
 }
 
+// The number of rows now, for rows_added_message, which the next added row
+// may post again.
+std::size_t take_row_count(window_rows& rows) {
+    lock_guard hold(rows.lock);
+    rows.rows_posted = false;
+    return rows.rows.size();
+}
+
 // Inputs first, so that the window shows every row (and the overall
 // progress counts them all) before the reading of the first is done.
 DWORD WINAPI reading_thread(void* parameter) {
@@ -125,12 +133,15 @@ DWORD WINAPI reading_thread(void* parameter) {
                 have_row = true;
             }
         }
-        if (have_input)
+        if (have_input) {
             rows.source.expand(rows, input);
-        else if (have_row)
+            lock_guard hold(rows.lock);
+            --rows.unexpanded;
+        } else if (have_row) {
             read_row(rows, index);
-        else
+        } else {
             WaitForSingleObject(rows.wake, INFINITE);
+        }
     }
     return 0;
 }
@@ -155,6 +166,7 @@ void add_inputs(window_rows& rows, const std::vector<std::wstring>& inputs) {
     {
         lock_guard hold(rows.lock);
         rows.inputs.insert(rows.inputs.end(), inputs.begin(), inputs.end());
+        rows.unexpanded += inputs.size();
     }
     SetEvent(rows.wake);
 }
@@ -173,21 +185,52 @@ void add_row(window_rows& rows, row r) {
     if (post) PostMessageW(rows.window, rows_added_message, 0, 0);
 }
 
-void stop_rows(window_rows& rows, DWORD wait_ms) {
-    rows.stopping.store(true);
-    if (rows.wake) SetEvent(rows.wake);
-    // A read that the system holds (a network file) may outlast the wait;
-    // the process then ends with the thread still in it.
-    if (rows.thread && WaitForSingleObject(rows.thread, wait_ms) == WAIT_OBJECT_0) {
-        CloseHandle(rows.thread);
-        rows.thread = nullptr;
+void end_rows(window_rows*& rows) {
+    if (!rows) return;
+    rows->stopping.store(true);
+    if (rows->wake) SetEvent(rows->wake);
+    if (rows->thread && WaitForSingleObject(rows->thread, 2000) != WAIT_OBJECT_0) return;
+    if (rows->thread) CloseHandle(rows->thread);
+    if (rows->wake) CloseHandle(rows->wake);
+    DeleteCriticalSection(&rows->lock);
+    delete rows;
+    rows = nullptr;
+}
+
+std::wstring reading_text(const row& r) {
+    switch (r.state) {
+    case row_state::queued:
+        return L"queued";
+    case row_state::reading:
+        return L"reading " + std::to_wstring(r.percent) + L"%";
+    case row_state::stopped:
+        return L"stopped";
+    default:
+        return L"cannot be read: " + r.reason;
     }
 }
 
-std::size_t take_row_count(window_rows& rows) {
-    lock_guard hold(rows.lock);
-    rows.rows_posted = false;
-    return rows.rows.size();
+void answer_cell(window_rows& rows, NMLVDISPINFOW& info, cell_text_function text,
+                 const void* context) {
+    if (!(info.item.mask & LVIF_TEXT) || info.item.cchTextMax <= 0) return;
+    row r;
+    std::wstring cell;
+    if (copy_row(rows, static_cast<std::size_t>(info.item.iItem), r))
+        cell = text(r, info.item.iSubItem, context);
+    lstrcpynW(info.item.pszText, cell.c_str(), info.item.cchTextMax);
+}
+
+bool rows_message(window_rows& rows, HWND list, UINT message, WPARAM wparam) {
+    if (message == rows_added_message) {
+        ListView_SetItemCountEx(list, static_cast<int>(take_row_count(rows)),
+                                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        return true;
+    }
+    if (message == row_changed_message) {
+        ListView_RedrawItems(list, static_cast<int>(wparam), static_cast<int>(wparam));
+        return true;
+    }
+    return false;
 }
 
 bool copy_row(window_rows& rows, std::size_t index, row& out) {
@@ -202,6 +245,7 @@ row_tally tally_rows(window_rows& rows) {
     row_tally t;
     t.total = rows.rows.size();
     t.settled = rows.settled;
+    t.busy = rows.unexpanded > 0 || t.settled < t.total;
     if (rows.next > 0 && rows.next <= rows.rows.size() &&
         rows.rows[rows.next - 1].state == row_state::reading)
         t.reading_percent = static_cast<std::size_t>(rows.rows[rows.next - 1].percent);

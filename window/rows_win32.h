@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -63,6 +65,7 @@ struct window_rows {
     CRITICAL_SECTION lock;
     std::vector<row> rows;
     std::deque<std::wstring> inputs; // not yet turned into rows
+    std::size_t unexpanded = 0;      // inputs given and not yet wholly rows
     std::size_t next = 0;            // the next row to read
     std::size_t settled = 0;         // rows no longer queued or reading
     std::atomic<bool> stopping{false};
@@ -83,13 +86,26 @@ void add_inputs(window_rows& rows, const std::vector<std::wstring>& inputs);
 // settled (a list's bad line) is never read.
 void add_row(window_rows& rows, row r);
 
-// On the window's thread, for rows_added_message: the number of rows now.
-std::size_t take_row_count(window_rows& rows);
-
 // Stops the reading (between two reads, or between two files of a folder
-// walk) and waits for the thread up to `wait_ms`; frees what the rows hold
-// once the thread has ended.
-void stop_rows(window_rows& rows, DWORD wait_ms);
+// walk), waits a moment for the thread and frees the rows once it has ended.
+// A thread still in a read that the system holds (a network file) keeps its
+// rows; the process ends with it.
+void end_rows(window_rows*& rows);
+
+// What both windows say of a row that is queued, being read, stopped or
+// could not be read ("cannot be read: " and the system's reason).
+std::wstring reading_text(const row& r);
+
+// The text of a row's cell, for the list view.
+using cell_text_function = std::wstring (*)(const row& r, int column, const void* context);
+
+// Answers the list view's LVN_GETDISPINFOW from the rows.
+void answer_cell(window_rows& rows, NMLVDISPINFOW& info, cell_text_function text,
+                 const void* context);
+
+// The reading thread's messages (rows_added_message, row_changed_message)
+// shown in `list`; false for any other message.
+bool rows_message(window_rows& rows, HWND list, UINT message, WPARAM wparam);
 
 // A copy of row `index`, taken under the lock; false when there is none.
 bool copy_row(window_rows& rows, std::size_t index, row& out);
@@ -98,6 +114,7 @@ struct row_tally {
     std::size_t total = 0;
     std::size_t settled = 0;
     std::size_t reading_percent = 0; // of the row being read
+    bool busy = false;               // inputs or rows still to be done
 };
 row_tally tally_rows(window_rows& rows);
 

@@ -188,3 +188,44 @@ void set_text(HWND control, const std::wstring& text) {
     current.resize(static_cast<std::size_t>(length));
     if (current != text) SetWindowTextW(control, text.c_str());
 }
+
+bool frame_message(window_frame& frame, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_SIZE:
+        lay_out(frame);
+        return true;
+    case WM_DPICHANGED: {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(frame.window, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        apply_dpi(frame, HIWORD(wparam));
+        return true;
+    }
+    case WM_GETMINMAXINFO: {
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+        limits.ptMinTrackSize = {scaled(480, frame.dpi), scaled(240, frame.dpi)};
+        return true;
+    }
+    }
+    return false;
+}
+
+bool register_window_class(const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    c.lpfnWndProc = procedure;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(1));
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    c.lpszClassName = name;
+    return RegisterClassExW(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void show_progress(const window_frame& frame, std::size_t total, std::size_t settled,
+                   std::size_t reading_percent) {
+    // The bar's range is 0 to 1000 (build_frame).
+    const std::size_t per_mille = total ? (settled * 1000 + reading_percent * 10) / total : 0;
+    SendMessageW(frame.progress, PBM_SETPOS, per_mille, 0);
+}

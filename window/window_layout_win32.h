@@ -71,6 +71,19 @@ void size_to_columns(const window_frame& frame, int rows_shown);
 
 void free_frame(window_frame& frame);
 
+// What every window of the program answers alike: a new size, a new DPI (the
+// window moved to another monitor), its smallest size. True when `message`
+// was one of those.
+bool frame_message(window_frame& frame, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Registers a top-level window class with the project's icon, once.
+bool register_window_class(const wchar_t* name, WNDPROC procedure);
+
+// The overall progress: the settled rows, and the share read of the one
+// being read.
+void show_progress(const window_frame& frame, std::size_t total, std::size_t settled,
+                   std::size_t reading_percent);
+
 // Sets a control's text only when it differs, so that a line updated many
 // times a second does not flicker or keep a screen reader talking.
 void set_text(HWND control, const std::wstring& text);
