@@ -1,12 +1,12 @@
 """make_icon.py <output.ico>
 
-Draws the project's icon (quillsum.exe's and quill.exe's), a fingerprint's
-ridges in white on a rounded teal square, and writes it as a Windows icon
-file: 16, 24, 32 and 48 pixels as 32-bit bitmaps with an alpha channel, 256
-pixels as PNG (the layout Windows Vista and later read). Each size is drawn for its own grid, with
-fewer ridges where pixels are few, and anti-aliased by sampling every pixel
-on a grid (4 x 4, 2 x 2 at 256 pixels). The same script gives the same
-bytes.
+Draws the project's icon (quillsum.exe's and quill.exe's, and the
+installers' Apps entry's), a fingerprint's ridges in white on a rounded teal
+square, and writes it as a Windows icon file: 16, 24, 32 and 48 pixels as
+32-bit bitmaps with an alpha channel, 256 pixels as PNG (the layout Windows
+Vista and later read). Each size is drawn for its own grid, with fewer
+ridges where pixels are few, and anti-aliased by sampling every pixel on a
+grid (4 x 4, 2 x 2 at 256 pixels). The same script gives the same bytes.
 """
 import math
 import struct

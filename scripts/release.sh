@@ -23,9 +23,11 @@
 #       certificate (.p12/.pfx) and a file holding its password, which
 #       osslsigncode reads itself (it is never on a command line): each zip's
 #       quillsum.exe and quillcore.dll get an Authenticode signature
-#       (SHA-256), time-stamped by the RFC 3161 server QUILL_SIGN_TIMESTAMP_URL
-#       when that is set (by default there is no time stamp); each installer
-#       is made again from its signed zip's files and signed itself;
+#       (SHA-256); each installer is made again from its signed zip's files
+#       and signed itself. Each signature is time-stamped by the RFC 3161
+#       server QUILL_SIGN_TIMESTAMP_URL; without one, signing stops unless
+#       QUILL_SIGN_WITHOUT_TIMESTAMP=1 says to sign without a time stamp
+#       (such a signature stops being valid when the certificate expires);
 #   QUILL_GPG_KEY   a secret key in $GNUPGHOME: SHA512SUMS.asc, a detached,
 #       ASCII-armoured signature of SHA512SUMS.
 #
@@ -62,8 +64,20 @@ check_signing_settings() {
                 die "$setting: '${!setting:-}' is not a readable file (signing needs both settings)"
             fi
         done
-    elif [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
-        die "QUILL_SIGN_TIMESTAMP_URL is set, but there is no QUILL_SIGN_PKCS12 to sign with"
+        # A signature without a time stamp stops being valid when the
+        # certificate expires: made only when asked for.
+        local without=${QUILL_SIGN_WITHOUT_TIMESTAMP:-}
+        if [ -n "$without" ] && [ "$without" != 1 ]; then
+            die "QUILL_SIGN_WITHOUT_TIMESTAMP: '$without' is not 1"
+        elif [ -n "$without" ] && [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
+            die "QUILL_SIGN_TIMESTAMP_URL and QUILL_SIGN_WITHOUT_TIMESTAMP=1 are both set: give one of them"
+        elif [ -z "$without${QUILL_SIGN_TIMESTAMP_URL:-}" ]; then
+            die "signing needs a time stamp: set QUILL_SIGN_TIMESTAMP_URL to an RFC 3161 time-stamp" \
+                "server, or QUILL_SIGN_WITHOUT_TIMESTAMP=1 to sign without one (its signatures stop" \
+                "being valid when the certificate expires)"
+        fi
+    elif [ -n "${QUILL_SIGN_TIMESTAMP_URL:-}${QUILL_SIGN_WITHOUT_TIMESTAMP:-}" ]; then
+        die "QUILL_SIGN_TIMESTAMP_URL or QUILL_SIGN_WITHOUT_TIMESTAMP is set, but there is no QUILL_SIGN_PKCS12 to sign with"
     fi
     if [ -n "${QUILL_GPG_KEY:-}" ]; then
         gpg --batch --list-secret-keys -- "$QUILL_GPG_KEY" >/dev/null

@@ -5,22 +5,31 @@
 #   value is under HKCU; every folder lies under the user's local application
 #   data and is removed on uninstall; every component's key path is an HKCU
 #   value; the summary information says per user, no elevation; the upgrade
-#   codes are the ones fixed for each target; downgrades are refused.
+#   codes are the ones fixed for each target; downgrades, and ALLUSERS, are
+#   refused; the Apps icon is an icon file, not a program.
 # - The same files give the same package: made again by scripts/make-msi.sh,
 #   in other folders, at another time, the bytes are the release's (when its
 #   package is unsigned).
+# - Package codes: each package's is the one its own bytes give
+#   (make-msi.sh --package-code); packages that differ in one input each
+#   (a day later, a README one byte longer, a lower version) differ in their
+#   bytes and in their codes.
 # - Under Wine, in a fresh prefix per target (build/msi-test-TARGET, removed
-#   afterwards, its own server stopped here): a package of a lower version
+#   afterwards, its own server stopped here): msiexec with ALLUSERS=1 or 2
+#   shows the package's message and fails (tests/release/message_boxes.c
+#   reads the message box), installing nothing; a package of a lower version
 #   made from the same files installs, and the release's replaces it (one
 #   product left); the files land in AppData\Local\Programs\quill and nowhere
-#   outside the user's profile; the Apps entry's icon file carries the
-#   program's icon (tests/support/icon.py); the Explorer verb reads back with
+#   outside the user's profile; the Apps entry's icon is an icon file with
+#   the program's icon, its images the installed quillsum.exe's
+#   (tests/support/icon.py), and no copy of the program lies anywhere else
+#   in the profile; the Explorer verb reads back with
 #   `reg query` and, started as Explorer starts it on files whose names hold spaces and
 #   letters outside the code page, prints the fingerprints of
 #   tests/vectors/ with exit status 1; the lower version, and in the 64-bit
 #   prefix the other target's package of the same version, are refused;
 #   removed by its uninstall entry's command (as Settings > Apps removes it),
-#   it leaves no file, folder, verb or uninstall entry. In the 64-bit prefix,
+#   it leaves no file, folder, verb, uninstall entry or Apps icon. In the 64-bit prefix,
 #   the package also replaces the other target's of a lower version, and
 #   msiexec /x removes it.
 set -euo pipefail
@@ -84,7 +93,12 @@ check_tables() { # check_tables <target> <msi> <unzipped folder>
         "quill $version The quill developers ${upgrade_code[$target]}" \
         "$(property ProductName) $(property ProductVersion) $(property Manufacturer) $(property UpgradeCode)"
     # ALLUSERS unset is a per-user install.
-    expect "$name: no ALLUSERS, an icon for Apps" "|quillsum_icon.exe" "$(property ALLUSERS)|$(property ARPPRODUCTICON)"
+    expect "$name: no ALLUSERS, an icon for Apps" "|quill.ico" "$(property ALLUSERS)|$(property ARPPRODUCTICON)"
+    # Windows Installer writes each icon into the user's profile: an icon
+    # file, not a copy of the program.
+    # (msiinfo export writes a binary column's streams into a folder of the
+    # table's name.)
+    expect "$name: its one icon, an icon file" "quill.ico" "$(cd "$work" && table "$msi" Icon | cut -f1)"
 
     expect "$name: its files" "$(printf '%s\n' "${msi_files[@]}")" \
         "$(table "$msi" File | cut -f3 | LC_ALL=C sort)"
@@ -149,18 +163,27 @@ check_tables() { # check_tables <target> <msi> <unzipped folder>
     local conditions
     conditions=$(table "$msi" LaunchCondition)
     if grep -q '^NOT WIX_DOWNGRADE_DETECTED	A newer version of quill is already installed\.' <<<"$conditions" &&
-        grep -q '^NOT OTHER_TARGET_NOT_OLDER	quill .* is already installed as the' <<<"$conditions"; then
-        ok "$name: a downgrade, or the other target's package of this version or newer, is refused with a message"
+        grep -q '^NOT OTHER_TARGET_NOT_OLDER	quill .* is already installed as the' <<<"$conditions" &&
+        grep -q '^NOT ALLUSERS	This quill installer is for the current user only.*without ALLUSERS\.$' <<<"$conditions"; then
+        ok "$name: a downgrade, the other target's package of this version or newer, and ALLUSERS are refused with a message"
     else
         fail "$name: launch conditions: $conditions"
     fi
 }
 
+# package_epoch <msi>: the time the package was made at, as its summary
+# information has it.
+package_epoch() { date -d "$(msiinfo suminfo "$1" | sed -n 's/^Created: //p')" +%s; }
+package_code() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+is_signed() { # is_signed <file>: whether it carries an Authenticode signature
+    # osslsigncode writes no file over an existing one.
+    rm -f "$work/signature"
+    osslsigncode extract-signature -in "$1" -out "$work/signature" >/dev/null 2>&1
+}
+
 check_reproducible() { # check_reproducible <target> <msi> <unzipped folder>
-    local target=$1 msi=$2 files=$3 name=${2##*/} created epoch
-    # The release's time, as its summary information has it.
-    created=$(msiinfo suminfo "$msi" | sed -n 's/^Created: //p')
-    epoch=$(date -d "$created" +%s)
+    local target=$1 msi=$2 files=$3 name=${2##*/} epoch
+    epoch=$(package_epoch "$msi")
     cp -a "$files" "$work/other folder"
     SOURCE_DATE_EPOCH=$epoch bash scripts/make-msi.sh "$target" "$version" "$files" "$work/first.msi"
     sleep 1
@@ -171,8 +194,7 @@ check_reproducible() { # check_reproducible <target> <msi> <unzipped folder>
     else
         fail "$name: two packages of the same files differ"
     fi
-    if osslsigncode extract-signature -in "$msi" -out "$work/signature" >/dev/null 2>&1; then
-        rm -f "$work/signature"
+    if is_signed "$msi"; then
         ok "$name: signed, so not compared with a package made here"
     elif cmp -s "$work/first.msi" "$msi"; then
         ok "$name: the release's bytes"
@@ -180,6 +202,43 @@ check_reproducible() { # check_reproducible <target> <msi> <unzipped folder>
         fail "$name: the package made again from the zip's files differs from the release's"
     fi
     rm -f "$work/first.msi" "$work/second.msi"
+}
+
+# check_package_codes <target> <msi> <unzipped folder> <lower version's msi>:
+# Windows Installer takes packages with one package code for the same bytes.
+check_package_codes() {
+    local target=$1 msi=$2 files=$3 lower=$4 name=${2##*/} epoch
+    epoch=$(package_epoch "$msi")
+    # Packages that differ from the release's in one input each: the time
+    # (whose package code the contents alone would not change), one byte of
+    # a file, the version (the lower version's package).
+    SOURCE_DATE_EPOCH=$((epoch + 86400)) bash scripts/make-msi.sh "$target" "$version" "$files" \
+        "$work/a day later.msi"
+    cp -a "$files" "$work/one byte more"
+    printf . >>"$work/one byte more/README.md"
+    SOURCE_DATE_EPOCH=$epoch bash scripts/make-msi.sh "$target" "$version" "$work/one byte more" \
+        "$work/one byte more.msi"
+    rm -rf "$work/one byte more"
+    local packages=("$msi" "$work/a day later.msi" "$work/one byte more.msi" "$lower")
+    local package bytes=() codes=() derived_from bad=0
+    for package in "${packages[@]}"; do
+        bytes+=("$(sha256sum <"$package")")
+        codes+=("$(package_code "$package")")
+        # A signature lies outside the bytes the code is derived from.
+        derived_from=$package
+        if is_signed "$package"; then
+            osslsigncode remove-signature -in "$package" -out "$work/unsigned.msi" >/dev/null
+            derived_from=$work/unsigned.msi
+        fi
+        [ "$(bash scripts/make-msi.sh --package-code "$derived_from")" = "${codes[-1]}" ] ||
+            { fail "${package##*/}: package code ${codes[-1]} is not the one its bytes give"; bad=1; }
+        rm -f "$work/unsigned.msi"
+    done
+    [ $bad = 1 ] || ok "$name: each package's code is the one its own bytes give (${#packages[@]} packages)"
+    expect "$name: the release's, one a day later, one with a README one byte longer and version $lower_version: different bytes, different package codes" \
+        "${#packages[@]} ${#packages[@]}" \
+        "$(printf '%s\n' "${bytes[@]}" | sort -u | wc -l) $(printf '%s\n' "${codes[@]}" | sort -u | wc -l)"
+    rm -f "$work/a day later.msi" "$work/one byte more.msi"
 }
 
 # Everything below runs in the target's own subshell, with its prefix.
@@ -228,6 +287,11 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     # shellcheck disable=SC2064 # the prefix is fixed now
     trap "wineserver -k 2>/dev/null || true; rm -rf '$prefix' '$prefix.boot.log'" EXIT
     quill_wine_boot
+    # Message boxes (the ALLUSERS refusal below) need a window driver: the
+    # null one draws nothing. The desktop takes it when it next starts, once
+    # the server has ended.
+    wine_ reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w
     wineserver -p 2>/dev/null || true
 
     local appdata folder unix_folder programs_before status profile
@@ -246,6 +310,40 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     unix_folder=${unix_folder%/}
     programs_before=no
     [ ! -d "${unix_folder%/*}" ] || programs_before=yes
+    local verb='HKCU\Software\Classes\*\shell\quill' icon_file=
+    # leftovers: what an install has left in the prefix.
+    leftovers() {
+        local left=()
+        [ ! -e "$unix_folder" ] || left+=("the folder $folder")
+        [ $programs_before = yes ] || [ ! -e "${unix_folder%/*}" ] || left+=("the Programs folder it made")
+        ! key_exists "$verb" || left+=("the verb")
+        ! key_exists 'HKCU\Software\quill' || left+=('HKCU\Software\quill')
+        [ -z "$(installed_products)" ] || left+=("an uninstall entry")
+        wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+            awk '$1 == "ProductName" && $3 == "quill" { found = 1 } END { exit !found }' &&
+            left+=("the product's registration")
+        [ -z "$icon_file" ] || [ ! -e "$icon_file" ] || left+=("the Apps icon")
+        echo "${left[*]}"
+    }
+    local compiler=i686-w64-mingw32-gcc-posix
+    [ "$target" = win32 ] || compiler=x86_64-w64-mingw32-gcc-posix
+
+    # ALLUSERS would make the package a per-machine one: refused with the
+    # package's message, which Wine's msiexec shows in a message box only
+    # (so not with /qn).
+    local boxes=$work/message_boxes-$target.exe refusal output value
+    "$compiler" -municode -Wall -Wextra -Werror -O2 tests/release/message_boxes.c -o "$boxes"
+    refusal=$(table "$msi" LaunchCondition | awk -F'\t' '$1 == "NOT ALLUSERS" { print $2 }')
+    for value in 1 2; do
+        output=$(wine_ "$boxes" msiexec /i "$(wine_ winepath -w "$msi" 2>/dev/null)" "ALLUSERS=$value" /qb \
+            </dev/null | tr -d '\r')
+        # Each box's line without its title, which is Wine's.
+        expect "$name: msiexec /i ... ALLUSERS=$value shows the package's message and fails" \
+            "$(printf '%s\n' "$refusal" 'status 1603')" "$(sed '/^status /!s/^[^:]*: //' <<<"$output")"
+    done
+    expect "$name: refused, it installed nothing" "" "$(leftovers)"
+    expect "$name: refused, it wrote nothing outside the user's profile" "" \
+        "$(outside_profile | LC_ALL=C comm -3 "$work/outside-before" -)"
 
     status=0
     msiexec_ /i "$lower" || status=$?
@@ -268,7 +366,6 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     expect "$name: no file outside the user's profile but the installer's own copy of the package" "" \
         "$(outside_profile | LC_ALL=C comm -13 "$work/outside-before" - | grep -v '^windows/Installer/[^/]*\.msi$')"
 
-    local verb='HKCU\Software\Classes\*\shell\quill'
     expect "$name: the verb's label, icon and command (reg query)" \
         "Fingerprint with quill|$folder\\quillsum.exe|\"$folder\\quillsum.exe\" \"%1\"" \
         "$(reg_value "$verb" "")|$(reg_value "$verb" Icon)|$(reg_value "$verb\\command" "")"
@@ -282,20 +379,24 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     [ $bad = 1 ] || ok "$name: no verb on folders"
     local products
     products=$(wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r')
-    local icon icon_file
-    icon=$(awk '$1 == "ProductIcon" && /quillsum_icon\.exe/ { print substr($0, index($0, "REG_SZ") + 10) }' <<<"$products")
+    local icon
+    icon=$(awk '$1 == "ProductIcon" { print substr($0, index($0, "REG_SZ") + 10) }' <<<"$products")
     icon_file=$(wine_ winepath -u "$icon" 2>/dev/null)
-    if [ -n "$icon" ] && [ -f "$icon_file" ] &&
-        PYTHONPATH=tests/support /usr/bin/python3 tests/support/icon.py "$icon_file" >/dev/null; then
-        ok "$name: Apps shows the program's icon ($icon)"
+    if [[ $icon == *.ico ]] && [ -f "$icon_file" ] && PYTHONPATH=tests/support /usr/bin/python3 \
+        tests/support/icon.py "$icon_file" "$unix_folder/quillsum.exe" >/dev/null; then
+        ok "$name: Apps shows the program's icon, from an icon file ($icon)"
     else
-        fail "$name: no product icon for Apps, or one without the program's icon (${icon:-none})"
+        fail "$name: no icon file for Apps, or one without the program's icon (${icon:-none})"
     fi
+    # The program lies in the profile once, where it is installed.
+    expect "$name: no copy of quillsum.exe in the profile but the installed one" \
+        "$(realpath "$unix_folder/quillsum.exe")" \
+        "$(find "$profile" -type f -size "$(stat -c %s "$files/quillsum.exe")c" \
+            -exec cmp -s {} "$files/quillsum.exe" \; -print)"
 
     # The verb as Explorer starts it, on each file of the names table, in a
     # folder whose name has a space.
-    local helper=$work/run_verb-$target.exe compiler=i686-w64-mingw32-gcc-posix
-    [ "$target" = win32 ] || compiler=x86_64-w64-mingw32-gcc-posix
+    local helper=$work/run_verb-$target.exe
     "$compiler" -municode -Wall -Wextra -Werror -O2 tests/release/run_verb.c -o "$helper"
     local case_dir="$work/$target files" case_name hex fingerprint output
     mkdir -p "$case_dir"
@@ -348,15 +449,7 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
         msiexec_ /x "$msi" || status=$?
         expect "$name: msiexec /x, again" 0 "$status"
     fi
-    local left=()
-    [ ! -e "$unix_folder" ] || left+=("the folder $folder")
-    [ $programs_before = yes ] || [ ! -e "${unix_folder%/*}" ] || left+=("the Programs folder it made")
-    ! key_exists "$verb" || left+=("the verb")
-    ! key_exists 'HKCU\Software\quill' || left+=('HKCU\Software\quill')
-    [ -z "$(installed_products)" ] || left+=("an uninstall entry")
-    ! grep -q 'quillsum_icon' <<<"$(wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null)" ||
-        left+=("the product's registration")
-    expect "$name: uninstalled, nothing left" "" "${left[*]}"
+    expect "$name: uninstalled, nothing left" "" "$(leftovers)"
 }
 
 targets=(win32)
@@ -376,6 +469,7 @@ for target in "${targets[@]}"; do
     printf '\nThe package of version %s.\n' "$lower_version" >>"$work/lower-$target/README.md"
     bash scripts/make-msi.sh "$target" "$lower_version" "$work/lower-$target" \
         "$work/quill-$lower_version-$target.msi"
+    check_package_codes "$target" "$msi" "$files" "$work/quill-$lower_version-$target.msi"
 done
 for target in "${present[@]}"; do
     # The subshell keeps the prefix's environment to itself; its failures

@@ -9,7 +9,11 @@
 # verifies (programs, libraries, installers), altered files fail, and without
 # its signatures each file is the unsigned release's. Also: the password is on no command line and in no
 # output, and a wrong password stops the release with osslsigncode's message.
-# Neither run leaves a temporary folder behind.
+# Signing wants a time stamp: without a time-stamp server, or with one and
+# QUILL_SIGN_WITHOUT_TIMESTAMP=1 too, the release stops with a message before
+# it changes anything; with QUILL_SIGN_WITHOUT_TIMESTAMP=1 alone it signs,
+# asking osslsigncode for no time stamp, and the signatures verify and
+# carry none. No run leaves a temporary folder behind.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -93,6 +97,82 @@ else
 fi
 [ -z "$(ls -A "$work/tmp")" ] || fail "the failed release left $(ls "$work/tmp") in its TMPDIR"
 
+# time_stamped <file>: whether its Authenticode signature holds an RFC 3161
+# time stamp (the unsigned attribute 1.3.6.1.4.1.311.3.3.1), read from the
+# signature itself: osslsigncode's words for its absence change with its
+# version.
+time_stamped() {
+    rm -f "$work/signature.der"
+    osslsigncode extract-signature -in "$1" -out "$work/signature.der" >/dev/null
+    # Into a file first: grep -q would stop reading at the first match, and
+    # the writer's broken pipe would fail the pipeline.
+    openssl asn1parse -inform DER -in "$work/signature.der" >"$work/signature.txt"
+    grep -q ':1\.3\.6\.1\.4\.1\.311\.3\.3\.1 *$' "$work/signature.txt"
+}
+# installers_signed <release> <yes|no> <what>: each installer's signature
+# verifies, time-stamped or not as said.
+installers_signed() {
+    local file bad=0 stamped
+    for file in "$1"/*.msi; do
+        if ! osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in "$file" \
+            >"$work/verify.log" 2>&1; then
+            sed 's/^/  /' "$work/verify.log" >&2
+            fail "$3: ${file##*/}'s signature does not verify"
+            bad=1
+            continue
+        fi
+        stamped=no
+        ! time_stamped "$file" || stamped=yes
+        [ $stamped = "$2" ] || { fail "$3: ${file##*/}: time-stamped: $stamped"; bad=1; }
+    done
+    [ $bad = 1 ] || ok "$3: each installer's signature verifies; time-stamped: $2"
+}
+
+# Settings that ask for a time stamp and for none, or for neither: each stops
+# the release with its message. Rows: what, settings, the message's words.
+refusals=("no time-stamp server|QUILL_SIGN_TIMESTAMP_URL=|signing needs a time stamp: set QUILL_SIGN_TIMESTAMP_URL"
+    "a server and QUILL_SIGN_WITHOUT_TIMESTAMP=1|QUILL_SIGN_WITHOUT_TIMESTAMP=1|are both set: give one of them"
+    "QUILL_SIGN_WITHOUT_TIMESTAMP=yes|QUILL_SIGN_TIMESTAMP_URL= QUILL_SIGN_WITHOUT_TIMESTAMP=yes|'yes' is not 1")
+cp -a "$unsigned" "$work/refused"
+for refusal in "${refusals[@]}"; do
+    IFS='|' read -r what settings words <<<"$refusal"
+    # shellcheck disable=SC2086 # the settings are words for env
+    if env $settings TMPDIR="$work/tmp" bash scripts/release.sh --sign "$work/refused" >"$work/refused.log" 2>&1; then
+        fail "release.sh --sign signed with $what"
+    elif grep -q -F "$words" "$work/refused.log"; then
+        ok "$what: the release stops with its message ($(cat "$work/refused.log"))"
+    else
+        sed 's/^/  /' "$work/refused.log" >&2
+        fail "$what: the release stops without saying '$words'"
+    fi
+done
+if diff -r "$unsigned" "$work/refused" >/dev/null && [ -z "$(ls -A "$work/tmp")" ]; then
+    ok "the refused releases changed nothing and left no temporary folder"
+else
+    fail "a refused release changed $work/refused or left $(ls "$work/tmp") in its TMPDIR"
+fi
+
+# Asked for no time stamp: signed without one.
+untimed=$work/untimed
+cp -a "$unsigned" "$untimed"
+if PATH=$work/bin:$PATH TMPDIR=$work/tmp QUILL_SIGN_TIMESTAMP_URL='' QUILL_SIGN_WITHOUT_TIMESTAMP=1 \
+    bash scripts/release.sh --sign "$untimed" >"$work/untimed.log" 2>&1; then
+    ok "release.sh --sign with QUILL_SIGN_WITHOUT_TIMESTAMP=1"
+else
+    sed 's/^/  /' "$work/untimed.log" >&2
+    fail "release.sh --sign with QUILL_SIGN_WITHOUT_TIMESTAMP=1"
+fi
+mv "$work/command-lines" "$work/untimed-command-lines"
+sign_lines=$(grep -c '^sign ' "$work/untimed-command-lines" || true)
+if [ "$sign_lines" -gt 0 ] && ! grep -q -- ' -ts ' "$work/untimed-command-lines"; then
+    ok "QUILL_SIGN_WITHOUT_TIMESTAMP=1: osslsigncode signed $sign_lines files, none with -ts"
+else
+    fail "QUILL_SIGN_WITHOUT_TIMESTAMP=1: osslsigncode's command lines: $(cat "$work/untimed-command-lines")"
+fi
+installers_signed "$untimed" no "QUILL_SIGN_WITHOUT_TIMESTAMP=1"
+rm -rf "$untimed"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the release without time stamps left $(ls "$work/tmp") in its TMPDIR"
+
 signed=$work/signed
 cp -a "$unsigned" "$signed"
 if PATH=$work/bin:$PATH TMPDIR=$work/tmp bash scripts/release.sh --sign "$signed" >"$work/sign.log" 2>&1; then
@@ -102,6 +182,7 @@ else
     fail "release.sh --sign"
 fi
 [ -z "$(ls -A "$work/tmp")" ] || fail "the release left $(ls "$work/tmp") in its TMPDIR"
+installers_signed "$signed" yes "release.sh --sign"
 if grep -q -- '-readpass' "$work/command-lines" && ! grep -q -F "$password" "$work/command-lines" "$work/sign.log"; then
     ok "osslsigncode read the password from its file; it is on no command line and in no output"
 else

@@ -1,12 +1,15 @@
-"""icon.py <program.exe>
+"""icon.py <program.exe | icon.ico> [<program.exe>]
 
-Reads a Windows program's icon back from the built file, as Explorer and
-Settings > Apps find it: one icon group (RT_GROUP_ICON) with id 1, holding
-16, 24, 32, 48 and 256 pixels at 32 bits a pixel, each entry naming an
-RT_ICON resource of the size it gives. The 256-pixel image is a PNG of that
-size, the others bitmaps (height doubled for the mask) whose pixels show a
-picture: transparent at the rounded corners, opaque in the middle, in more
-than one colour.
+Reads a Windows icon back as Explorer and Settings > Apps find it: from a
+built program, its one icon group (RT_GROUP_ICON) with id 1, each entry
+naming an RT_ICON resource of the size it gives; from an icon file (the one
+the installer gives Settings > Apps), its directory, each entry giving where
+its image lies. Either holds 16, 24, 32, 48 and 256 pixels at 32 bits a
+pixel. The 256-pixel image is a PNG of that size, the others bitmaps (height
+doubled for the mask) whose pixels show a picture: transparent at the
+rounded corners, opaque in the middle, in more than one colour. Given a
+program after the icon file, the file's images must be the program's icon's,
+byte for byte.
 """
 import struct
 import sys
@@ -30,6 +33,42 @@ def group_entries(data):
             "<BBBBHHIH", data, 6 + 14 * index)
         entries.append((width or 256, height or 256, bits, size, icon_id))
     return entries
+
+
+def program_images(path, expect):
+    """(width, height, bit count, bytes, image) of each entry of the
+    program's icon group, the image None where no RT_ICON has its id; None
+    when there is no group to read."""
+    pe = with_resources(path)
+    group = sole_resource(pe, RT_GROUP_ICON, "icon group", expect)
+    if group is None:
+        return None
+    entries = group_entries(group)
+    expect("the group's header", True, entries is not None)
+    if entries is None:
+        return None
+    icons = dict(resources_of(pe, RT_ICON))
+    return [(width, height, bits, size, icons.get(icon_id))
+            for width, height, bits, size, icon_id in entries]
+
+
+def icon_file_images(path, expect):
+    """The same from an icon file's directory (16 bytes an entry, the last
+    four the image's offset in the file); None when its header is wrong."""
+    with open(path, "rb") as file:
+        data = file.read()
+    reserved, kind, count = struct.unpack_from("<HHH", data) if len(data) >= 6 else (None,) * 3
+    header_right = (reserved, kind) == (0, 1) and len(data) >= 6 + 16 * count
+    expect("the icon file's header", True, header_right)
+    if not header_right:
+        return None
+    images = []
+    for index in range(count):
+        width, height, _, _, _, bits, size, offset = struct.unpack_from(
+            "<BBBBHHII", data, 6 + 16 * index)
+        image = data[offset:offset + size] if offset + size <= len(data) else None
+        images.append((width or 256, height or 256, bits, size, image))
+    return images
 
 
 def check_png(expect, side, image):
@@ -56,32 +95,34 @@ def check_bitmap(expect, side, image):
     expect(f"{side} px: more than one colour", True, len(colours) > 1)
 
 
-def main():
-    pe = with_resources(sys.argv[1])
-    failures = []
-    expect = expecter(failures)
-
-    group = sole_resource(pe, RT_GROUP_ICON, "icon group", expect)
-    if group is None:
-        return report(failures)
-    entries = group_entries(group)
-    expect("the group's header", True, entries is not None)
-    if entries is None:
-        return report(failures)
-    expect("sizes, square", SIZES, [width for width, height, *_ in entries if width == height])
-    expect("32 bits a pixel", [32] * len(SIZES), [bits for _, _, bits, *_ in entries])
-
-    icons = dict(resources_of(pe, RT_ICON))
-    for side, _, _, size, icon_id in entries:
-        image = icons.get(icon_id)
-        expect(f"{side} px: RT_ICON {icon_id} of {size} bytes", size,
-               None if image is None else len(image))
+def check_images(expect, images):
+    expect("sizes, square", SIZES, [width for width, height, *_ in images if width == height])
+    expect("32 bits a pixel", [32] * len(SIZES), [bits for _, _, bits, *_ in images])
+    for side, _, _, size, image in images:
+        expect(f"{side} px: an image of {size} bytes", size, None if image is None else len(image))
         if image is None or len(image) != size:
             continue
         if side >= 256:
             check_png(expect, side, image)
         else:
             check_bitmap(expect, side, image)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print("usage: icon.py PROGRAM.exe|ICON.ico [PROGRAM.exe]", file=sys.stderr)
+        return 2
+    failures = []
+    expect = expecter(failures)
+    with open(sys.argv[1], "rb") as file:
+        is_program = file.read(2) == b"MZ"
+    images = (program_images if is_program else icon_file_images)(sys.argv[1], expect)
+    if images is not None:
+        check_images(expect, images)
+        if len(sys.argv) == 3:
+            program = program_images(sys.argv[2], expect)
+            expect(f"the images of {sys.argv[2]}'s icon", True,
+                   program is not None and program == images)
     return report(failures)
 
 
