@@ -4,7 +4,6 @@
 // nothing given, an empty list window takes dropped files.
 #include "hand_off_win32.h"
 #include "path_arguments.h"
-#include "window_text_win32.h"
 #include "windows_win32.h"
 
 #include <commctrl.h>
@@ -14,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-int open_windows = 0;
 
 std::vector<std::wstring> command_line_paths() {
     const wchar_t* line = GetCommandLineW();
@@ -52,32 +49,6 @@ int run_message_loop() {
 
 } // namespace
 
-void count_window_in() { ++open_windows; }
-
-void count_window_out() {
-    if (--open_windows == 0) PostQuitMessage(0);
-}
-
-std::wstring full_path(const std::wstring& path) {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) return path;
-    full.resize(length);
-    return full;
-}
-
-void sort_paths(const std::vector<std::wstring>& paths, std::vector<std::wstring>& lists,
-                std::vector<std::wstring>& others) {
-    for (const std::wstring& path : paths) {
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        const bool is_file =
-            attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-        (names_fingerprint_list(path) && is_file ? lists : others).push_back(path);
-    }
-}
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
@@ -86,5 +57,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     for (const std::wstring& list : lists)
         open_check_window(list);
     if (!others.empty() || lists.empty()) show_paths(others);
-    return open_windows > 0 ? run_message_loop() : 0;
+    return windows_open() ? run_message_loop() : 0;
 }

@@ -19,6 +19,7 @@ HWND open_check_window(const std::wstring& list_path);
 // out ends the message loop.
 void count_window_in();
 void count_window_out();
+bool windows_open();
 
 // The keys of a list window (Ctrl+C, Ctrl+A, Ctrl+S, Ctrl+O), for the
 // message loop.
