@@ -2,7 +2,8 @@
 # make-msi.sh <win32|win64> <version> <folder> <output.msi>: the per-user
 # Windows installer packaging/quill.wxs describes, made with wixl from the
 # folder's files that scripts/release-contents.sh lists for it (a release
-# zip's folder) and the program's icon, drawn by packaging/make_icon.py.
+# zip's folder, docs/ included) and the program's icon, drawn by
+# packaging/make_icon.py.
 # scripts/release.sh makes the release's installers with it; the install
 # tests make a package of a lower version with it.
 # make-msi.sh --package-code <package.msi>: the package code the package
@@ -101,13 +102,33 @@ product_code=$(printf 'quill product code\n%s\n%s' "$target" "$version" | name_u
 # the files are copies dated SOURCE_DATE_EPOCH, whatever the times of the
 # originals (a zip's hold only even seconds).
 mkdir "$work/files"
-cp "${quill_msi_files[@]/#/$folder/}" "$work/files/"
-touch -d "@$SOURCE_DATE_EPOCH" "$work/files"/*
+(cd "$folder" && cp --parents "${quill_msi_files[@]}" "$work/files/")
+find "$work/files" -type f -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
 python3 "$root/packaging/make_icon.py" "$work/files/quill.ico"
-# wixl finds the files the source names in the folder it runs in.
+
+# The documents' File elements, for the source to include (wixl has no
+# loop): one per file of docs/, in the list's order. Their names go into
+# XML and the File table as they are, so only plain ones are taken.
+{
+    echo '<?xml version="1.0" encoding="utf-8"?>'
+    echo '<Include xmlns="http://schemas.microsoft.com/wix/2006/wi">'
+    number=0
+    for file in "${quill_docs[@]}"; do
+        [[ ${file#docs/} =~ ^[A-Za-z0-9_][A-Za-z0-9_.-]*$ ]] || {
+            echo "make-msi.sh: '$file': a document's name is letters, digits, '.', '_' and '-'" >&2
+            exit 1
+        }
+        number=$((number + 1))
+        echo "  <File Id=\"document$number\" Name=\"${file#docs/}\" Source=\"$file\"/>"
+    done
+    echo '</Include>'
+} >"$work/files/documents.wxi"
+
+# wixl finds the files the source names, and the documents' include, in the
+# folder it runs in.
 (cd "$work/files" && faketime -f "$(date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')" \
     wixl -a "$arch" -D Target="$target" -D Version="$version" -D ProductCode="$product_code" \
-    -o "$work/package.msi" "$source_file")
+    -I . -o "$work/package.msi" "$source_file")
 package_code=$(derived_package_code "$work/package.msi")
 set_package_code "$work/package.msi" "{$package_code}"
 mv "$work/package.msi" "$output"

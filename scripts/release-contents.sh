@@ -10,16 +10,22 @@ quill_version=$(<"${root:?}/VERSION")
     exit 1
 }
 
+# The documents the README links to, every Markdown file of docs/: beside
+# the README wherever it is read (in the zips and the installed folder).
+quill_docs=()
+for _quill_doc in "$root"/docs/*.md; do quill_docs+=("docs/${_quill_doc##*/}"); done
+unset _quill_doc
+
 # Each Windows zip's files, under its one folder quill-VERSION-TARGET/.
 # shellcheck disable=SC2034 # used by the scripts that source this file
-quill_zip_files=(quillsum.exe quillcore.dll README.md LICENSE
+quill_zip_files=(quill.exe quillsum.exe quillcore.dll README.md LICENSE "${quill_docs[@]}"
     include/quillcore.h include/quillcore_export.h
     lib/quillcore.def lib/quillcore.lib lib/libquillcore.dll.a)
 
 # The zip's files each Windows installer installs (packaging/quill.wxs names
-# them for wixl).
+# them for wixl, and scripts/make-msi.sh the documents).
 # shellcheck disable=SC2034 # used by the scripts that source this file
-quill_msi_files=(quillsum.exe README.md LICENSE)
+quill_msi_files=(quill.exe quillsum.exe README.md LICENSE "${quill_docs[@]}")
 
 # Whether a zip's file is a program or a library: the files a signed release
 # gives an Authenticode signature.

@@ -2,11 +2,14 @@
 # release.sh: builds the release from the sources into dist/:
 #   quill-VERSION-win32.zip, quill-VERSION-win64.zip   one folder
 #       quill-VERSION-TARGET/ holding the files scripts/release-contents.sh
-#       lists: quillsum.exe, quillcore.dll, include/ (both headers), lib/
-#       (quillcore.def, quillcore.lib, libquillcore.dll.a), README.md, LICENSE
+#       lists: quill.exe, quillsum.exe, quillcore.dll, include/ (both
+#       headers), lib/ (quillcore.def, quillcore.lib, libquillcore.dll.a),
+#       README.md, LICENSE, docs/ (the Markdown files the README links to)
 #   quill-VERSION-win32.msi, quill-VERSION-win64.msi   per-user installers
-#       of the zip's quillsum.exe, README.md and LICENSE, with an Explorer
-#       entry on every file (packaging/quill.wxs, made by scripts/make-msi.sh)
+#       of the zip's quill.exe, quillsum.exe, README.md, LICENSE and docs/,
+#       with Explorer entries on files and folders, Send To and Start menu
+#       shortcuts and the .quill lists' association (packaging/quill.wxs,
+#       made by scripts/make-msi.sh)
 #   quill_*.deb, libquillcore1_*.deb, libquillcore-dev_*.deb   for this
 #       machine's architecture, installed under /usr: the install components
 #       tool, library and development, one package each
@@ -22,7 +25,7 @@
 #   QUILL_SIGN_PKCS12 and QUILL_SIGN_PASSWORD_FILE   a code-signing key and
 #       certificate (.p12/.pfx) and a file holding its password, which
 #       osslsigncode reads itself (it is never on a command line): each zip's
-#       quillsum.exe and quillcore.dll get an Authenticode signature
+#       quill.exe, quillsum.exe and quillcore.dll get an Authenticode signature
 #       (SHA-256); each installer is made again from its signed zip's files
 #       and signed itself. Each signature is time-stamped by the RFC 3161
 #       server QUILL_SIGN_TIMESTAMP_URL; without one, signing stops unless
@@ -111,12 +114,12 @@ write_zip() {
 }
 
 # Where a zip's file comes from: the programs and the library from the
-# install tree's bin/, README.md and LICENSE from the sources, the rest from
-# the same path in the install tree.
+# install tree's bin/, the headers and libraries from the same path in the
+# install tree, the documents (README.md, LICENSE, docs/) from the sources.
 zip_file_origin() { # zip_file_origin <install tree> <path in the zip>
     case $2 in
     *.exe | *.dll) echo "$1/bin/$2" ;;
-    */*) echo "$1/$2" ;;
+    include/* | lib/*) echo "$1/$2" ;;
     *) echo "$root/$2" ;;
     esac
 }

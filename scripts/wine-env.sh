@@ -4,7 +4,7 @@
 # $QUILL_WINE_ARCH, else win32 (a script that sources this file without
 # arguments passes its own, which are then no concern of this file). Each
 # architecture has its own private prefix under build/ (and so its own
-# server); no Mono/Gecko installers, no debug chatter.
+# server); no Mono/Gecko installers, no host menus, no debug chatter.
 # QUILL_WINE is the loader for the prefix: the 64-bit one runs 64-bit
 # programs natively, where the plain `wine` would start the 32-bit loader
 # first only to hand over to it.
@@ -31,7 +31,9 @@ win64)
     return 2
     ;;
 esac
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder would copy every shortcut and file association a program
+# makes into the host's menus and MIME types, outside the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
 # Wine takes the ANSI code page from the locale: C.UTF-8 gives 1252, that of
 # most Western machines, which the file-name tests expect, and keeps Unix file

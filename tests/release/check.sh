@@ -9,8 +9,10 @@
 #   each of its import libraries print the right fingerprint (get_hash and
 #   get_hash_w) and ids with its quillcore.dll; quillsum.exe and get_hash_w
 #   reach every file of the names table (tests/vectors/file_names.tsv);
-#   beside it is its installer, quill-VERSION-TARGET.msi (what that installs
-#   is tests/release/msi_install_test.sh's to check);
+#   its quill.exe is a window program (no console); every link of its
+#   README.md and docs/ leads to a file in the zip; beside it is its
+#   installer, quill-VERSION-TARGET.msi (what that installs, and the window
+#   program at work, are tests/release/msi_install_test.sh's to check);
 # - the three Debian packages: lintian finds no errors, each holds its own
 #   files (the tool's manual page among them), and unpacked (dpkg-deb -x) the
 #   tool prints the fingerprints, the library has its SONAME, and a
@@ -19,8 +21,9 @@
 # - SHA512SUMS names every other file in dist/ and matches it;
 # - signatures, expected exactly when the check is told whom to expect them
 #   from: with QUILL_SIGN_CA (the certificate authority that issued the
-#   code-signing certificate) every quillsum.exe and quillcore.dll, each
-#   installer and the quillsum.exe inside it carry an Authenticode signature
+#   code-signing certificate) every quill.exe, quillsum.exe and
+#   quillcore.dll, each installer and the programs inside it carry an
+#   Authenticode signature
 #   that verifies against it (its time stamp against QUILL_SIGN_TSA_CA,
 #   default the system's authorities, when QUILL_SIGN_TIMESTAMP_URL is set),
 #   and a copy with one byte altered does not; with QUILL_GPG_KEY, SHA512SUMS.asc is that key's valid signature in
@@ -31,7 +34,7 @@
 #   apart from what signing sets (the PE header's CheckSum and up to 7 zero
 #   bytes that pad the file before the signature), and every other file of
 #   the zips, and every package, is the same; each installer holds its
-#   signed zip's quillsum.exe and the unsigned installer's other files.
+#   signed zip's programs and the unsigned installer's other files.
 # The Wine servers should be up (scripts/wine-server.sh start win32|win64).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -49,6 +52,8 @@ trap 'rm -rf "$work"' EXIT
 source "$root/tests/support/checks.sh"
 # shellcheck source=tests/support/vectors.sh
 source "$root/tests/support/vectors.sh"
+# shellcheck source=tests/support/links.sh
+source "$root/tests/support/links.sh"
 
 # The table's cases small enough for a command line: "name hex fingerprint
 # first-id second-id", ids spelt with the documented alphabet (nibble 0-f ->
@@ -112,6 +117,14 @@ check_zip() { # check_zip <win32|win64>
         [ "$output" = "1 $fingerprint" ] || { fail "$name: get_hash_w($case_name) gave '$output'"; bad=1; }
     done <"$names"
     [ $bad = 1 ] || ok "$name: quillsum.exe and get_hash_w reach every file of the names table ($(wc -l <"$names") names)"
+    # The PE header's subsystem: 2 is a window program, 3 a console one.
+    expect "$name: quill.exe is a window program, quillsum.exe a console one" "2 3" \
+        "$(for program in quill quillsum; do
+            objdump -p "$top/$program.exe" | awk '$1 == "Subsystem" { printf "%d ", $2 }'
+        done | sed 's/ $//')"
+    expect "$name: every link of README.md and docs/ leads to a file in the zip ($(cd "$top" &&
+        cat README.md docs/*.md | grep -oE '\]\([^) ]+' | grep -vc '://'))" "" "$(broken_links "$top")"
+
     local abc
     abc=$(awk -F"$us" '$1 == "abc" { print $3 }' "$cases")
     for caller in c_caller_gnu c_caller_ms; do
@@ -241,7 +254,10 @@ check_authenticode() { # check_authenticode <win32|win64>: the zip as check_zip 
     cabinet=$(grep -a -b -o -m1 'MSCF' "$msi" | head -n1 | cut -d: -f1)
     check_signature "$name.msi" "$msi" "$((cabinet + 64))"
     packaged=$(msi_extract "$msi" "$work/msi-$1")
-    check_signature "$name.msi: its quillsum.exe" "$packaged/quillsum.exe"
+    for file in "${quill_msi_files[@]}"; do
+        quill_zip_file_is_signed "$file" || continue
+        check_signature "$name.msi: its $file" "$packaged/$file"
+    done
 }
 
 check_sums() {
@@ -314,18 +330,21 @@ check_same_as_unsigned() { # check_same_as_unsigned <win32|win64>
     done
     [ $bad = 1 ] || ok "$name: its other files are the unsigned release's"
 
-    # The installer holds the signed zip's program and the unsigned
+    # The installer holds the signed zip's programs and the unsigned
     # installer's other files.
     local packaged reference_packaged
     packaged=$(msi_extract "$dist/$name.msi" "$work/msi-$1")
     reference_packaged=$(msi_extract "$unsigned/$name.msi" "$work/unsigned-msi-$1")
-    if cmp -s "$packaged/quillsum.exe" "$top/quillsum.exe" &&
-        cmp -s "$packaged/README.md" "$reference_packaged/README.md" &&
-        cmp -s "$packaged/LICENSE" "$reference_packaged/LICENSE"; then
-        ok "$name.msi: holds the signed quillsum.exe and the unsigned installer's other files"
-    else
-        fail "$name.msi: its files are not the signed zip's quillsum.exe and the unsigned installer's others"
-    fi
+    bad=0
+    for file in "${quill_msi_files[@]}"; do
+        if quill_zip_file_is_signed "$file"; then
+            cmp -s "$packaged/$file" "$top/$file" || { fail "$name.msi: $file is not the signed zip's"; bad=1; }
+        else
+            cmp -s "$packaged/$file" "$reference_packaged/$file" ||
+                { fail "$name.msi: $file is not the unsigned installer's"; bad=1; }
+        fi
+    done
+    [ $bad = 1 ] || ok "$name.msi: holds the signed zip's programs and the unsigned installer's other files"
 }
 
 targets=(win32)

@@ -4,7 +4,7 @@
  * "status N" with its exit status. A silent install (/qn) keeps its
  * messages to itself, and Wine's msiexec tells a failed launch condition
  * only in such a box, so this is how the install test reads what a user is
- * told. Wine needs a window driver for it (the null one does).
+ * told. Wine shows the boxes on the X display the test runs with.
  * Exit status 100 and a message on standard error when the program cannot
  * be started or has not ended after five minutes. */
 #include <windows.h>

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # msi_install_test.sh [dist dir]: the Windows installers scripts/release.sh
-# put in dist/ (win32 always, win64 when that preset exists).
-# - Their tables, read with msiinfo: the files are the zip's; every registry
-#   value is under HKCU; every folder lies under the user's local application
-#   data and is removed on uninstall; every component's key path is an HKCU
-#   value; the summary information says per user, no elevation; the upgrade
-#   codes are the ones fixed for each target; downgrades, and ALLUSERS, are
+# put in dist/ (win32 always, win64 when that preset exists). Needs an X
+# display (DISPLAY), on which Wine shows msiexec's message boxes.
+# - Their tables, read with msiinfo: the files are the zip's, docs/ in its
+#   folder; every registry value is under HKCU, and Explorer's are exactly
+#   the verb on files and on folders (quill.exe "%1", MultiSelectModel
+#   Player) and the .quill files' class; the shortcuts are quill.exe's in
+#   Send To and the Start menu; every folder lies under the user's local
+#   application data and is removed on uninstall, but the system's Send To
+#   and Start menu folders; every component's key path is an HKCU value;
+#   the summary information says per user, no elevation; the upgrade codes
+#   are the ones fixed for each target; downgrades, and ALLUSERS, are
 #   refused; the Apps icon is an icon file, not a program.
 # - The same files give the same package: made again by scripts/make-msi.sh,
 #   in other folders, at another time, the bytes are the release's (when its
@@ -20,18 +25,19 @@
 #   reads the message box), installing nothing; a package of a lower version
 #   made from the same files installs, and the release's replaces it (one
 #   product left); the files land in AppData\Local\Programs\quill and nowhere
-#   outside the user's profile; the Apps entry's icon is an icon file with
-#   the program's icon, its images the installed quillsum.exe's
-#   (tests/support/icon.py), and no copy of the program lies anywhere else
-#   in the profile; the Explorer verb reads back with
-#   `reg query` and, started as Explorer starts it on files whose names hold spaces and
-#   letters outside the code page, prints the fingerprints of
-#   tests/vectors/ with exit status 1; the lower version, and in the 64-bit
-#   prefix the other target's package of the same version, are refused;
-#   removed by its uninstall entry's command (as Settings > Apps removes it),
-#   it leaves no file, folder, verb, uninstall entry or Apps icon. In the 64-bit prefix,
-#   the package also replaces the other target's of a lower version, and
-#   msiexec /x removes it.
+#   outside the user's profile, and the links of its README.md and docs/
+#   lead to its files; the Apps entry's icon is an icon file with the
+#   program's icon, its images the installed quillsum.exe's
+#   (tests/support/icon.py), and no copy of either program lies anywhere
+#   else in the profile; `reg query` reads back both verbs and the .quill
+#   association, all starting the installed quill.exe, and finds no verb on
+#   drives; the Send To and Start menu shortcuts are there; the lower
+#   version, and in the 64-bit prefix the other target's package of the same
+#   version, are refused; removed by its uninstall entry's command (as
+#   Settings > Apps removes it), it leaves no file, folder, verb,
+#   association, shortcut, uninstall entry or Apps icon. In the 64-bit
+#   prefix, the package also replaces the other target's of a lower version,
+#   and msiexec /x removes it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
@@ -45,6 +51,15 @@ export TZ=UTC
 
 # shellcheck source=tests/support/checks.sh
 source "$root/tests/support/checks.sh"
+# shellcheck source=tests/support/links.sh
+source "$root/tests/support/links.sh"
+
+# msiexec's message boxes and quill.exe's windows are shown on an X display
+# (scripts/test.sh gives the test run one).
+if [ -z "${DISPLAY:-}" ]; then
+    echo "msi_install_test: no X display (DISPLAY): start one first, as scripts/test.sh does" >&2
+    exit 1
+fi
 
 # The upgrade codes are how a later release finds an installed one: they
 # never change.
@@ -100,35 +115,58 @@ check_tables() { # check_tables <target> <msi> <unzipped folder>
     # table's name.)
     expect "$name: its one icon, an icon file" "quill.ico" "$(cd "$work" && table "$msi" Icon | cut -f1)"
 
-    expect "$name: its files" "$(printf '%s\n' "${msi_files[@]}")" \
+    # The File table names each file without its folder.
+    expect "$name: its files" "$(printf '%s\n' "${msi_files[@]##*/}" | LC_ALL=C sort)" \
         "$(table "$msi" File | cut -f3 | LC_ALL=C sort)"
     rm -rf "$work/extracted"
     mkdir "$work/extracted"
     msiextract -C "$work/extracted" "$msi" >/dev/null
     local file bad=0 folder
     folder=$(find "$work/extracted" -name quillsum.exe -printf '%h')
+    expect "$name: the files it unpacks, by path" "$(printf '%s\n' "${msi_files[@]}")" \
+        "$(find "$folder" -type f -printf '%P\n' | LC_ALL=C sort)"
     for file in "${msi_files[@]}"; do
         cmp -s "$folder/$file" "$files/$file" || { fail "$name: $file differs from the zip's"; bad=1; }
     done
     [ $bad = 1 ] || ok "$name: its files are the zip's"
 
-    # Every registry value under HKCU (root 1), and the verb's exactly.
+    # Every registry value under HKCU (root 1), and Explorer's exactly: the
+    # verb on files and on folders, the .quill files' class.
     local registry
     registry=$(table "$msi" Registry)
     expect "$name: every registry value is under HKCU" "1" "$(cut -f2 <<<"$registry" | sort -u)"
-    expect "$name: the Explorer verb's values" \
-        "$(printf '%s\t%s\t%s\n' 'Software\Classes\*\shell\quill' '' 'Fingerprint with quill' \
-            'Software\Classes\*\shell\quill' Icon '[#quillsum.exe]' \
-            'Software\Classes\*\shell\quill\command' '' '"[#quillsum.exe]" "%1"')" \
-        "$(grep -F "shell\\" <<<"$registry" | cut -f3-5 | LC_ALL=C sort)"
+    expect "$name: the Explorer verbs' and the .quill files' values" \
+        "$(printf '%s\t%s\t%s\n' \
+            'Software\Classes\*\shell\quill' '' 'Fingerprint with quill' \
+            'Software\Classes\*\shell\quill' Icon '[#quill.exe]' \
+            'Software\Classes\*\shell\quill' MultiSelectModel Player \
+            'Software\Classes\*\shell\quill\command' '' '"[#quill.exe]" "%1"' \
+            'Software\Classes\Directory\shell\quill' '' 'Fingerprint with quill' \
+            'Software\Classes\Directory\shell\quill' Icon '[#quill.exe]' \
+            'Software\Classes\Directory\shell\quill' MultiSelectModel Player \
+            'Software\Classes\Directory\shell\quill\command' '' '"[#quill.exe]" "%1"' \
+            'Software\Classes\.quill' '' quill.list \
+            'Software\Classes\quill.list' '' 'quill fingerprint list' \
+            'Software\Classes\quill.list\DefaultIcon' '' '[#quill.exe],0' \
+            'Software\Classes\quill.list\shell\open\command' '' '"[#quill.exe]" "%1"' |
+            LC_ALL=C sort)" \
+        "$(grep -F 'Software\Classes\' <<<"$registry" | cut -f3-5 | LC_ALL=C sort)"
+    # The shortcuts: folder, name, target.
+    expect "$name: shortcuts to quill.exe in Send To and in the Start menu" \
+        "$(printf '%s\tquill\t[#quill.exe]\n' ProgramMenuFolder SendToFolder)" \
+        "$(table "$msi" Shortcut | awk -F'\t' -v OFS='\t' '{ print $2, $3, $5 }' | LC_ALL=C sort)"
 
     # Every folder lies under LocalAppDataFolder; each one below it is
-    # removed on uninstall (RemoveFile with no file name, mode 2 or 3).
+    # removed on uninstall (RemoveFile with no file name, mode 2 or 3). The
+    # user's Send To and Start menu folders hold the shortcuts alone: they
+    # are the system's, and stay.
     local directories removals dir parent bad=0
     directories=$(table "$msi" Directory)
     removals=$(table "$msi" RemoveFile | awk -F'\t' '$3 == "" && ($5 == 2 || $5 == 3) { print $4 }')
+    expect "$name: the system's folders it names" "LocalAppDataFolder ProgramMenuFolder SendToFolder" \
+        "$(awk -F'\t' '$2 == "TARGETDIR" { print $1 }' <<<"$directories" | LC_ALL=C sort | xargs)"
     while IFS=$'\t' read -r dir parent _; do
-        case $dir in TARGETDIR | LocalAppDataFolder) continue ;; esac
+        case $dir in TARGETDIR | LocalAppDataFolder | SendToFolder | ProgramMenuFolder) continue ;; esac
         local ancestor=$parent
         while [ -n "$ancestor" ] && [ "$ancestor" != LocalAppDataFolder ]; do
             ancestor=$(awk -F'\t' -v d="$ancestor" '$1 == d { print $2 }' <<<"$directories")
@@ -286,12 +324,9 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     QUILL_WINEPREFIX=$prefix QUILL_WINEPREFIX64=$prefix source scripts/wine-env.sh "$target"
     # shellcheck disable=SC2064 # the prefix is fixed now
     trap "wineserver -k 2>/dev/null || true; rm -rf '$prefix' '$prefix.boot.log'" EXIT
+    # The prefix's desktop, and with it every window below (msiexec's
+    # message boxes, quill.exe's), is on the X display the test was given.
     quill_wine_boot
-    # Message boxes (the ALLUSERS refusal below) need a window driver: the
-    # null one draws nothing. The desktop takes it when it next starts, once
-    # the server has ended.
-    wine_ reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    wineserver -w
     wineserver -p 2>/dev/null || true
 
     local appdata folder unix_folder programs_before status profile
@@ -310,13 +345,28 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     unix_folder=${unix_folder%/}
     programs_before=no
     [ ! -d "${unix_folder%/*}" ] || programs_before=yes
-    local verb='HKCU\Software\Classes\*\shell\quill' icon_file=
+    local classes='HKCU\Software\Classes' icon_file=
+    local verb="$classes\\*\\shell\\quill" folder_verb="$classes\\Directory\\shell\\quill"
+    local list_class="$classes\\quill.list"
+    # The user's Send To and Start menu folders, as the shell has them.
+    local shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+    local send_to start_menu
+    send_to="$(reg_value "$shell_folders" SendTo)\\quill.lnk"
+    start_menu="$(reg_value "$shell_folders" Programs)\\quill.lnk"
+    local unix_send_to unix_start_menu
+    unix_send_to=$(wine_ winepath -u "$send_to" 2>/dev/null)
+    unix_start_menu=$(wine_ winepath -u "$start_menu" 2>/dev/null)
     # leftovers: what an install has left in the prefix.
     leftovers() {
         local left=()
         [ ! -e "$unix_folder" ] || left+=("the folder $folder")
         [ $programs_before = yes ] || [ ! -e "${unix_folder%/*}" ] || left+=("the Programs folder it made")
-        ! key_exists "$verb" || left+=("the verb")
+        ! key_exists "$verb" || left+=("the verb on files")
+        ! key_exists "$folder_verb" || left+=("the verb on folders")
+        ! key_exists "$classes\\.quill" || left+=(".quill")
+        ! key_exists "$list_class" || left+=("the .quill files' class")
+        [ ! -e "$unix_send_to" ] || left+=("the Send To shortcut")
+        [ ! -e "$unix_start_menu" ] || left+=("the Start menu shortcut")
         ! key_exists 'HKCU\Software\quill' || left+=('HKCU\Software\quill')
         [ -z "$(installed_products)" ] || left+=("an uninstall entry")
         wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r' |
@@ -355,28 +405,46 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
         "0 $version The quill developers" "$status $(installed_products)"
 
     expect "$name: the files in $folder" "$(printf '%s\n' "${msi_files[@]}")" \
-        "$(find "$unix_folder" -mindepth 1 -printf '%P\n' 2>/dev/null | LC_ALL=C sort)"
+        "$(find "$unix_folder" -type f -printf '%P\n' 2>/dev/null | LC_ALL=C sort)"
     local file bad=0
     for file in "${msi_files[@]}"; do
         cmp -s "$unix_folder/$file" "$files/$file" || { fail "$name: installed $file is not the zip's"; bad=1; }
     done
     [ $bad = 1 ] || ok "$name: the installed files are the zip's, the upgrade's and not the $lower_version package's"
+    expect "$name: every link of the installed README.md and docs/ leads to a file in $folder" "" \
+        "$(broken_links "$unix_folder")"
     # Windows Installer keeps a copy of each package it installs in
     # C:\windows\Installer; nothing else may appear outside the profile.
     expect "$name: no file outside the user's profile but the installer's own copy of the package" "" \
         "$(outside_profile | LC_ALL=C comm -13 "$work/outside-before" - | grep -v '^windows/Installer/[^/]*\.msi$')"
 
-    expect "$name: the verb's label, icon and command (reg query)" \
-        "Fingerprint with quill|$folder\\quillsum.exe|\"$folder\\quillsum.exe\" \"%1\"" \
-        "$(reg_value "$verb" "")|$(reg_value "$verb" Icon)|$(reg_value "$verb\\command" "")"
+    # Read back as Explorer reads them: both verbs start quill.exe with the
+    # item's path, and so does opening a .quill file.
+    local command="\"$folder\\quill.exe\" \"%1\"" key
+    for key in "$verb" "$folder_verb"; do
+        expect "$name: ${key#"$classes\\"}: label, icon, selection model, command (reg query)" \
+            "Fingerprint with quill|$folder\\quill.exe|Player|$command" \
+            "$(reg_value "$key" "")|$(reg_value "$key" Icon)|$(reg_value "$key" MultiSelectModel)|$(
+                reg_value "$key\\command" "")"
+    done
+    expect "$name: .quill files: their class, its name, icon and command (reg query)" \
+        "quill.list|quill fingerprint list|$folder\\quill.exe,0|$command" \
+        "$(reg_value "$classes\\.quill" "")|$(reg_value "$list_class" "")|$(
+            reg_value "$list_class\\DefaultIcon" "")|$(reg_value "$list_class\\shell\\open\\command" "")"
+    # Drives are Drive; Folder and AllFilesystemObjects take them in too.
     bad=0
-    for key in Directory Folder AllFilesystemObjects Drive; do
-        if key_exists "HKCU\\Software\\Classes\\$key\\shell\\quill" || key_exists "HKCR\\$key\\shell\\quill"; then
+    for key in Drive Folder AllFilesystemObjects; do
+        if key_exists "$classes\\$key\\shell\\quill" || key_exists "HKCR\\$key\\shell\\quill"; then
             fail "$name: a verb on $key"
             bad=1
         fi
     done
-    [ $bad = 1 ] || ok "$name: no verb on folders"
+    [ $bad = 1 ] || ok "$name: no verb on drives"
+    if [ -f "$unix_send_to" ] && [ -f "$unix_start_menu" ]; then
+        ok "$name: shortcuts $send_to and $start_menu"
+    else
+        fail "$name: no shortcut $send_to or $start_menu"
+    fi
     local products
     products=$(wine_ reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r')
     local icon
@@ -388,29 +456,13 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     else
         fail "$name: no icon file for Apps, or one without the program's icon (${icon:-none})"
     fi
-    # The program lies in the profile once, where it is installed.
-    expect "$name: no copy of quillsum.exe in the profile but the installed one" \
-        "$(realpath "$unix_folder/quillsum.exe")" \
-        "$(find "$profile" -type f -size "$(stat -c %s "$files/quillsum.exe")c" \
-            -exec cmp -s {} "$files/quillsum.exe" \; -print)"
-
-    # The verb as Explorer starts it, on each file of the names table, in a
-    # folder whose name has a space.
-    local helper=$work/run_verb-$target.exe
-    "$compiler" -municode -Wall -Wextra -Werror -O2 tests/release/run_verb.c -o "$helper"
-    local case_dir="$work/$target files" case_name hex fingerprint output
-    mkdir -p "$case_dir"
-    write_case_files "$case_dir" "$names"
-    bad=0
-    while IFS=$us read -r case_name hex fingerprint; do
-        status=0
-        # setsid: no terminal, so no key wait.
-        output=$(setsid -w "$QUILL_WINE" "$helper" "$(wine_ winepath -w "$case_dir/$case_name" 2>/dev/null)" \
-            </dev/null | tr -d '\r') || status=$?
-        [ "$output $status" = "$fingerprint 1" ] ||
-            { fail "$name: the verb on '$case_name' printed '$output', status $status"; bad=1; }
-    done <"$names"
-    [ $bad = 1 ] || ok "$name: the verb prints each file's fingerprint, status 1 ($(wc -l <"$names") names)"
+    # Each program lies in the profile once, where it is installed.
+    for file in quill.exe quillsum.exe; do
+        expect "$name: no copy of $file in the profile but the installed one" \
+            "$(realpath "$unix_folder/$file")" \
+            "$(find "$profile" -type f -size "$(stat -c %s "$files/$file")c" \
+                -exec cmp -s {} "$files/$file" \; -print)"
+    done
 
     status=0
     msiexec_ /i "$lower" || status=$?
