@@ -23,6 +23,11 @@ bool has_avx() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
 }
+// AVX2 implies AVX, and so the same system support.
+bool has_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 // Likewise libgcc reports AVX512F and AVX512VL only when XCR0 shows the
 // system saving the opmask and the whole ZMM state (bits 5, 6 and 7) beside
 // the XMM and YMM state.
@@ -39,6 +44,7 @@ extern const sha512_block_entry sha512_block_table[] = {
     {"sse2", sha512_block_sse2, has_sse2},
     {"mmx_ssse3", sha512_block_mmx_ssse3, has_ssse3},
     {"avx", sha512_block_avx, has_avx},
+    {"avx2", sha512_block_avx2, has_avx2},
     {"avx512", sha512_block_avx512, has_avx512vl},
 };
 extern const std::size_t sha512_block_table_length = std::size(sha512_block_table);
