@@ -6,7 +6,7 @@ estimates instead. For each block function (and for OpenSSL's own block
 function, reached through SHA512_Transform in the i386 libcrypto), it
   1. records the instructions one block executes, with the general registers
      before each (qemu-i386 with one instruction per translation block, its
-     log limited to 64 KiB either side of the entry), from the function's
+     log limited to 128 KiB either side of the entry), from the function's
      entry to its return, callees included, on the second block of a run
      (quill_block_trace);
   2. feeds that straight-line trace to llvm-mca (throughput and port
@@ -44,8 +44,9 @@ QEMU = "qemu-i386-static"
 MCA = "llvm-mca-15"
 LIBCRYPTO = "/usr/lib/i386-linux-gnu/libcrypto.so.3"
 # How far either side of the entry the log reaches: enough for a block
-# function's code and whatever it calls in its own file's neighbourhood.
-FUNCTION_SPAN = 0x10000
+# function's code and whatever it calls in the program's text (the portable
+# function, for one, calls the PIC thunks near the start of the text).
+FUNCTION_SPAN = 0x20000
 
 GPR = {}
 for full, parts in {

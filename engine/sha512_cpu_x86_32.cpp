@@ -1,8 +1,10 @@
 // 32-bit x86: the vector unit does the 64-bit arithmetic where there is one.
-// The order follows the static estimate `scripts/bench.sh m32` prints:
-// avx512 (rotates and three-input logic on the same XMM rounds) before avx,
-// avx before mmx_ssse3, which beats SSSE3 intrinsics and so leaves them no
-// processor; sse2 for the processors without SSSE3.
+// The order follows the static estimates `scripts/bench.sh m32` prints and
+// the timings where the kernel runs 32-bit programs: avx512 (rotates and
+// three-input logic on the avx rounds) before avx2 (the rounds on pairs of
+// words, with per-lane shifts), avx2 before avx on every AVX2 processor
+// estimated or timed, avx before mmx_ssse3, which beats SSSE3 intrinsics
+// and so leaves them no processor; sse2 for the processors without SSSE3.
 #include "sha512_private.h"
 
 #include <iterator>
@@ -23,7 +25,7 @@ bool has_avx() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
 }
-// AVX2 implies AVX, and so the same system support.
+// libgcc's "avx2" implies its "avx", and so the system saving the YMM state.
 bool has_avx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");

@@ -2,8 +2,9 @@
 # Benchmarks, printed as tables of ratios:
 #   engine  native x86-64 engine and each block function against OpenSSL
 #   m32     32-bit x86 (-m32): a static estimate per block function beside
-#           OpenSSL-32 (bench/estimate_m32.py) on Zen 3 and on Skylake-SP
-#           (AVX-512), the avx and avx512 rounds timed here as x86-64 code
+#           OpenSSL-32 (bench/estimate_m32.py) on Haswell, Skylake, Zen 1 to
+#           3 (AVX2) and Skylake-SP (AVX-512), the avx and avx512 rounds
+#           timed here as x86-64 code
 #           (bench/rounds_bench.cpp), and timings where the kernel runs
 #           32-bit programs natively
 #   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
@@ -88,10 +89,12 @@ if want m32; then
   cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUILL_TESTS=OFF >/dev/null
   cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace >/dev/null
-  # The static estimate needs no 32-bit processor: it traces under qemu.
-  python3 bench/estimate_m32.py "$m32" znver3
-  # An AVX-512 processor (llvm-mca 15 has no Zen 4): the avx512 function's.
-  python3 bench/estimate_m32.py "$m32" skylake-avx512
+  # The static estimate needs no 32-bit processor: it traces under qemu. The
+  # AVX2 processors first (Intel from Haswell, AMD from the first Zen), which
+  # get avx2, then an AVX-512 one for avx512 (llvm-mca 15 has no Zen 4).
+  for model in haswell skylake znver1 znver2 znver3 skylake-avx512; do
+    python3 bench/estimate_m32.py "$m32" "$model"
+  done
   # The avx and avx512 rounds timed on this processor, as x86-64 code with
   # 32-bit addresses (bench/rounds_bench.cpp).
   if [ "$(uname -m)" = x86_64 ]; then
