@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Benchmarks, printed as tables of ratios:
-#   engine  native x86-64 engine and each block function against OpenSSL
+#   engine  native x86-64 engine and each block function against OpenSSL,
+#           and a static estimate of two blocks through each beside OpenSSL's
+#           (bench/estimate.py) on Zen 1 and Zen 3
 #   m32     32-bit x86 (-m32): a static estimate per block function beside
-#           OpenSSL-32 (bench/estimate_m32.py) on Haswell, Skylake, Zen 1 to
+#           OpenSSL-32 (bench/estimate.py) on Haswell, Skylake, Zen 1 to
 #           3 (AVX2) and Skylake-SP (AVX-512), the avx and avx512 rounds
 #           timed here as x86-64 code
 #           (bench/rounds_bench.cpp), and timings where the kernel runs
@@ -25,7 +27,8 @@ want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; 
 
 build_native() {
   cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
-  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench >/dev/null
+  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench quill_block_trace \
+    >/dev/null
   # quillsum itself where it builds; the whole-file timing falls back to
   # quill_file_bench (the same fingerprint code without the tool) otherwise.
   [ ! -f tool/CMakeLists.txt ] || cmake --build "$native" -j2 --target quillsum >/dev/null ||
@@ -83,6 +86,13 @@ if want engine; then
   build_native
   run_engine_bench "$native/bench/quill_engine_bench" "$native/engine.json"
   ratio_table "$native/engine.json" "native $(uname -m) engine" $sha512sum_mbs
+  # The x86-64 functions on AVX2 processors this machine may not be: two
+  # blocks (the multi-block form's unit) traced under qemu.
+  if [ "$(uname -m)" = x86_64 ]; then
+    for model in znver1 znver3; do
+      python3 bench/estimate.py --two "$native" "$model"
+    done
+  fi
 fi
 
 if want m32; then
@@ -93,7 +103,7 @@ if want m32; then
   # AVX2 processors first (Intel from Haswell, AMD from the first Zen), which
   # get avx2, then an AVX-512 one for avx512 (llvm-mca 15 has no Zen 4).
   for model in haswell skylake znver1 znver2 znver3 skylake-avx512; do
-    python3 bench/estimate_m32.py "$m32" "$model"
+    python3 bench/estimate.py "$m32" "$model"
   done
   # The avx and avx512 rounds timed on this processor, as x86-64 code with
   # 32-bit addresses (bench/rounds_bench.cpp).
