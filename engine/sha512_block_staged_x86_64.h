@@ -20,6 +20,7 @@
 
 #include "sha512_private.h"
 
+#include <array>
 #include <immintrin.h>
 
 namespace {
@@ -116,16 +117,9 @@ QUILL_INLINE void two_rounds(u64& a, u64& b, u64& c, u64& d, u64& e, u64& f, u64
             : "cc");
 }
 
-// Rounds t, t+1 (t even) of the block in `lane`, whose W+K sit in the
-// staging area in pairs of words, `lanes` pairs per two rounds; q = t / 2 % 4
-// says how far the roles have turned.
-template <unsigned lanes, unsigned q>
-QUILL_INLINE void rounds_pair(state& x, const u64* wk, unsigned lane, unsigned t) {
-    const u64* p = wk + lanes * t + 2 * lane;
-    // Hidden from the optimiser, so that each round reads its word from the
-    // staging area as a memory operand instead of the compiler keeping
-    // (and spilling) copies of the vectors it stored there.
-    __asm__("" : "+r"(p));
+// Two rounds whose W+K are p[0] and p[1]; q = (round / 2) % 4 says how far
+// the roles have turned.
+template <unsigned q> QUILL_INLINE void rounds_pair(state& x, const u64* p) {
     auto& [a, b, c, d, e, f, g, h, bc, s0] = x;
     if constexpr (q == 0) two_rounds(a, b, c, d, e, f, g, h, bc, s0, p[0], p[1]);
     if constexpr (q == 1) two_rounds(g, h, a, b, c, d, e, f, bc, s0, p[0], p[1]);
@@ -133,13 +127,26 @@ QUILL_INLINE void rounds_pair(state& x, const u64* wk, unsigned lane, unsigned t
     if constexpr (q == 3) two_rounds(c, d, e, f, g, h, a, b, bc, s0, p[0], p[1]);
 }
 
+// The staging area at rounds t.. of the block in `lane`, where W+K sit in
+// pairs of words, `lanes` pairs per two rounds. Hidden from the optimiser,
+// so that each round reads its word from there as a memory operand at a
+// fixed distance from this one pointer, instead of the compiler keeping (and
+// spilling) copies of the vectors it stored there, or pointers of its own.
+template <unsigned lanes>
+QUILL_INLINE const u64* staged_at(const u64* wk, unsigned lane, unsigned t) {
+    const u64* p = wk + lanes * t + 2 * lane;
+    __asm__("" : "+r"(p));
+    return p;
+}
+
 // Eight rounds t..t+7 (t a multiple of 8).
 template <unsigned lanes>
 QUILL_INLINE void eight_rounds(state& x, const u64* wk, unsigned lane, unsigned t) {
-    rounds_pair<lanes, 0>(x, wk, lane, t);
-    rounds_pair<lanes, 1>(x, wk, lane, t + 2);
-    rounds_pair<lanes, 2>(x, wk, lane, t + 4);
-    rounds_pair<lanes, 3>(x, wk, lane, t + 6);
+    const u64* p = staged_at<lanes>(wk, lane, t);
+    rounds_pair<0>(x, p);
+    rounds_pair<1>(x, p + 2 * lanes);
+    rounds_pair<2>(x, p + 4 * lanes);
+    rounds_pair<3>(x, p + 6 * lanes);
 }
 
 // The ring of the last sixteen schedule words, W(t+2i), W(t+2i+1) in w[i]
@@ -157,31 +164,31 @@ template <typename ops> QUILL_INLINE void next_pair(ring<ops>& r, unsigned i) {
 }
 
 // Stores W+K of pair i of rounds t..t+15 to the staging area; k is
-// sha512_round_constants.
+// ops::constants() (each pair of K once a lane).
 template <typename ops>
 QUILL_INLINE void stage_pair(u64* wk, const ring<ops>& r, const u64* k, unsigned t, unsigned i) {
     ops::store(wk + ops::lanes * (t + 2 * i),
-               ops::add(r.w[i], ops::round_constants(k + t + 2 * i)));
+               ops::add(r.w[i], ops::load(k + ops::lanes * (t + 2 * i))));
 }
 
 // Pair j of the schedule words t..t+15 and its W+K, then rounds
 // t-16+2j, t-17+2j of the first block, whose W+K were staged a pass before.
+// (p: the staging area at round t-16.)
 template <typename ops, unsigned j>
 QUILL_INLINE void schedule_beside_rounds(ring<ops>& r, state& x, u64* wk, const u64* k,
-                                         unsigned t) {
+                                         unsigned t, const u64* p) {
     next_pair(r, j);
     stage_pair(wk, r, k, t, j);
-    rounds_pair<ops::lanes, j % 4>(x, wk, 0, t - 16 + 2 * j);
+    rounds_pair<j % 4>(x, p + 2 * ops::lanes * j);
 }
 
 // Hashes ops::lanes consecutive blocks at `in` into the record, staging W+K
 // in `wk` (at least ops::lanes * 80 words, 32-byte aligned).
 template <typename ops>
 QUILL_INLINE void hash_blocks(sha512_context* context, const unsigned char* in, u64* wk) {
-    // The constants through a pointer the optimiser cannot see into: left to
-    // itself it folds them into vector constants and spills those.
-    const u64* k = sha512_round_constants;
-    __asm__("" : "+r"(k));
+    // The constants as memory operands of the adds that stage W+K (with two
+    // lanes, each pair of K stored twice, so no load is split out).
+    const u64* k = ops::constants();
     ring<ops> r;
 #pragma GCC unroll 8
     for (unsigned i = 0; i < 8; ++i) {
@@ -198,14 +205,15 @@ QUILL_INLINE void hash_blocks(sha512_context* context, const unsigned char* in, 
     // unrolling, and unrolling the second block's rounds too made it slower).
 #pragma GCC unroll 1
     for (unsigned t = 16; t < 80; t += 16) {
-        schedule_beside_rounds<ops, 0>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 1>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 2>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 3>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 4>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 5>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 6>(r, x, wk, k, t);
-        schedule_beside_rounds<ops, 7>(r, x, wk, k, t);
+        const u64* p = staged_at<ops::lanes>(wk, 0, t - 16);
+        schedule_beside_rounds<ops, 0>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 1>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 2>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 3>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 4>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 5>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 6>(r, x, wk, k, t, p);
+        schedule_beside_rounds<ops, 7>(r, x, wk, k, t, p);
     }
     eight_rounds<ops::lanes>(x, wk, 0, 64);
     eight_rounds<ops::lanes>(x, wk, 0, 72);
@@ -257,8 +265,9 @@ struct lanes_128 {
         return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const vector*>(in + 16 * i)),
                                 reverse_each_word);
     }
-    static QUILL_INLINE vector round_constants(const u64* k) {
-        return _mm_load_si128(reinterpret_cast<const vector*>(k));
+    static QUILL_INLINE const u64* constants() { return sha512_round_constants; }
+    static QUILL_INLINE vector load(const u64* p) {
+        return _mm_load_si128(reinterpret_cast<const vector*>(p));
     }
     static QUILL_INLINE void store(u64* p, vector x) {
         _mm_store_si128(reinterpret_cast<vector*>(p), x);
@@ -286,8 +295,17 @@ struct lanes_256 {
         return _mm256_shuffle_epi8(
             _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), reverse_each_word);
     }
-    static QUILL_INLINE vector round_constants(const u64* k) {
-        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(k)));
+    // Each pair of round constants twice, one for each block, so that W+K
+    // takes them as the operand of one add.
+    alignas(32) static constexpr std::array<u64, 160> doubled_constants = [] {
+        std::array<u64, 160> doubled{};
+        for (unsigned t = 0; t < 80; ++t)
+            doubled[2 * t - t % 2] = doubled[2 * t - t % 2 + 2] = sha512_round_constants[t];
+        return doubled;
+    }();
+    static QUILL_INLINE const u64* constants() { return doubled_constants.data(); }
+    static QUILL_INLINE vector load(const u64* p) {
+        return _mm256_load_si256(reinterpret_cast<const vector*>(p));
     }
     static QUILL_INLINE void store(u64* p, vector x) {
         _mm256_store_si256(reinterpret_cast<vector*>(p), x);
