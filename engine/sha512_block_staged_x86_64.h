@@ -65,14 +65,15 @@ struct state {
 //   bc  on entry b ^ c; then (a ^ b) & (b ^ c); then Maj(a, b, c), added
 //       into h last; the next round's ab.
 //
-// Eight rounds are one asm statement, so that the compiler puts no copies of
-// its own between them: the roles rotate in the text, by operand name.
-#define QUILL_SHA512_ROUND(a, b, d, e, f, g, h, bc, ab, wk)                                         \
+// Two rounds make one asm statement (two_rounds), so that the compiler puts
+// no copies of its own between them: the roles rotate in the text, by
+// operand name, and from one statement to the next in the operands given.
+#define QUILL_SHA512_ROUND(a, b, d, e, f, g, h, bc, ab, wk)                                        \
     "addq %[" #wk "], %[" #h "]\n\t"                                                               \
     "leaq (%[" #a "],%[s0]), %[" #a "]\n\t"                                                        \
     "rorxq $41, %[" #e "], %[" #ab "]\n\t"                                                         \
     "rorxq $18, %[" #e "], %[t]\n\t"                                                               \
-    "andnq %[" #g "], %[" #e "], %[s0]\n\t" /* ~e & g */                                          \
+    "andnq %[" #g "], %[" #e "], %[s0]\n\t" /* ~e & g */                                           \
     "xorq %[t], %[" #ab "]\n\t"                                                                    \
     "rorxq $14, %[" #e "], %[t]\n\t"                                                               \
     "leaq (%[" #h "],%[s0]), %[" #h "]\n\t"                                                        \
@@ -89,8 +90,8 @@ struct state {
     "andq %[" #ab "], %[" #bc "]\n\t"                                                              \
     "xorq %[t], %[s0]\n\t"                                                                         \
     "rorxq $28, %[" #a "], %[t]\n\t"                                                               \
-    "xorq %[" #b "], %[" #bc "]\n\t" /* Maj(a, b, c) */                                            \
-    "xorq %[t], %[s0]\n\t"           /* Sigma0(a), for the next round */                           \
+    "xorq %[" #b "], %[" #bc "]\n\t"             /* Maj(a, b, c) */                                \
+    "xorq %[t], %[s0]\n\t"                       /* Sigma0(a), for the next round */               \
     "leaq (%[" #h "],%[" #bc "]), %[" #h "]\n\t" /* t1 + Maj */
 
 QUILL_INLINE state load_state(const sha512_context* context) {
@@ -106,11 +107,11 @@ QUILL_INLINE void add_state(sha512_context* context, const state& x) {
 
 // Two rounds, the words in the roles of a..h for the first (the second
 // takes them rotated by one), with W+K in w0 and w1.
-QUILL_INLINE void two_rounds(u64& a, u64& b, u64& c, u64& d, u64& e, u64& f, u64& g, u64& h, u64& bc,
-                             u64& s0, const u64& w0, const u64& w1) {
+QUILL_INLINE void two_rounds(u64& a, u64& b, u64& c, u64& d, u64& e, u64& f, u64& g, u64& h,
+                             u64& bc, u64& s0, const u64& w0, const u64& w1) {
     u64 ab, r;
     __asm__(QUILL_SHA512_ROUND(a, b, d, e, f, g, h, bc, ab, w0)
-            QUILL_SHA512_ROUND(h, a, c, d, e, f, g, ab, bc, w1)
+                QUILL_SHA512_ROUND(h, a, c, d, e, f, g, ab, bc, w1)
             : [a] "+r"(a), [b] "+r"(b), [c] "+r"(c), [d] "+r"(d), [e] "+r"(e), [f] "+r"(f),
               [g] "+r"(g), [h] "+r"(h), [bc] "+r"(bc), [s0] "+r"(s0), [ab] "=&r"(ab), [t] "=&r"(r)
             : [w0] "m"(w0), [w1] "m"(w1)
@@ -172,11 +173,11 @@ QUILL_INLINE void stage_pair(u64* wk, const ring<ops>& r, const u64* k, unsigned
 }
 
 // Pair j of the schedule words t..t+15 and its W+K, then rounds
-// t-16+2j, t-17+2j of the first block, whose W+K were staged a pass before.
+// t-16+2j, t-15+2j of the first block, whose W+K were staged a pass before.
 // (p: the staging area at round t-16.)
 template <typename ops, unsigned j>
-QUILL_INLINE void schedule_beside_rounds(ring<ops>& r, state& x, u64* wk, const u64* k,
-                                         unsigned t, const u64* p) {
+QUILL_INLINE void schedule_beside_rounds(ring<ops>& r, state& x, u64* wk, const u64* k, unsigned t,
+                                         const u64* p) {
     next_pair(r, j);
     stage_pair(wk, r, k, t, j);
     rounds_pair<j % 4>(x, p + 2 * ops::lanes * j);

@@ -8,7 +8,8 @@
 #           3 (AVX2) and Skylake-SP (AVX-512), the avx and avx512 rounds
 #           timed here as x86-64 code
 #           (bench/rounds_bench.cpp), and timings where the kernel runs
-#           32-bit programs natively
+#           32-bit programs natively (MB/s, and cycles a block by the
+#           time-stamp counter: bench/block_cycles.cpp)
 #   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
 #           `openssl dgst -sha512` (hyperfine), and peak memory
 # Usage: bash scripts/bench.sh [engine|m32|file]...   (no argument: all three)
@@ -98,7 +99,8 @@ fi
 if want m32; then
   cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUILL_TESTS=OFF >/dev/null
-  cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace >/dev/null
+  cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace quill_block_cycles \
+    >/dev/null
   # The static estimate needs no 32-bit processor: it traces under qemu. The
   # AVX2 processors first (Intel from Haswell, AMD from the first Zen), which
   # get avx2, then an AVX-512 one for avx512 (llvm-mca 15 has no Zen 4).
@@ -121,5 +123,6 @@ if want m32; then
   else
     run_engine_bench "$m32/bench/quill_engine_bench" "$m32/engine.json"
     ratio_table "$m32/engine.json" "32-bit x86 (-m32) engine, run natively"
+    "$m32/bench/quill_block_cycles"
   fi
 fi

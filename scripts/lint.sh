@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The habits a tool can keep: the tracked C and C++ files as .clang-format
-# lays them out (Debian's clang-format 14), and the shell scripts free of
-# shellcheck's warnings. The assembler includes are C preprocessor files
+# lays them out (Debian's clang-format 14), and the shell scripts without a
+# warning from shellcheck. The assembler includes are C preprocessor files
 # holding GNU assembler, which clang-format would reflow as C.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
