@@ -13,8 +13,8 @@
 
 #include "sha512_block_x86_32.h"
 
-// The lane constants, 160 bytes that the C++ side owns
-// (sha512_block_avx2_x86_32.cpp), at %ecx: the right and left shift counts
+// The lane constants, 160 bytes at %ecx (sha512_avx2_lanes_x86_32.h, their
+// home, says the same): the right and left shift counts
 // of two of the rotations, Sigma1's in the low lane (e ror 14, e ror 41) and
 // Sigma0's in the high one (a ror 28, a ror 39); the low-lane mask; the byte
 // shuffles that rotate each word of a pair by two and four bytes (the third
@@ -155,7 +155,7 @@
 	.p2align 4
 SYMBOL(quill_sha512_block_avx2):
 	FRAME_OPEN FRAME_RESERVED
-	movl	36(%ebx), %ecx
+	LOAD_FIFTH_ARGUMENT %ecx
 	andl	$-32, %esp
 	// W0..W15 and their W + K, four at a time: each four read before they
 	// are written, so the block may be the schedule itself.

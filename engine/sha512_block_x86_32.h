@@ -58,6 +58,11 @@
 	andl	$-16, %esp
 .endm
 
+// After FRAME_OPEN: a fifth argument (a function's own constants) into reg.
+.macro LOAD_FIFTH_ARGUMENT reg
+	movl	36(%ebx), \reg
+.endm
+
 .macro FRAME_CLOSE
 	movl	%ebx, %esp
 	popl	%edi

@@ -5,8 +5,8 @@
 #           (bench/estimate.py) on Zen 1 and Zen 3
 #   m32     32-bit x86 (-m32): a static estimate per block function beside
 #           OpenSSL-32 (bench/estimate.py) on Haswell, Skylake, Zen 1 to
-#           3 (AVX2) and Skylake-SP (AVX-512), the avx and avx512 rounds
-#           timed here as x86-64 code
+#           3 (AVX2) and Skylake-SP (AVX-512), the avx, avx2 and avx512
+#           rounds timed here as x86-64 code
 #           (bench/rounds_bench.cpp), and timings where the kernel runs
 #           32-bit programs natively (MB/s, and cycles a block by the
 #           time-stamp counter: bench/block_cycles.cpp)
@@ -107,8 +107,8 @@ if want m32; then
   for model in haswell skylake znver1 znver2 znver3 skylake-avx512; do
     python3 bench/estimate.py "$m32" "$model"
   done
-  # The avx and avx512 rounds timed on this processor, as x86-64 code with
-  # 32-bit addresses (bench/rounds_bench.cpp).
+  # The avx, avx2 and avx512 rounds timed on this processor (those it runs),
+  # as x86-64 code with 32-bit addresses (bench/rounds_bench.cpp).
   if [ "$(uname -m)" = x86_64 ]; then
     cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
     cmake --build "$native" -j2 --target quill_rounds_bench >/dev/null
