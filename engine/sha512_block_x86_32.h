@@ -30,6 +30,17 @@
 #define W_SLOT(t) (8 * ((t) % 16))(%edi)
 #define K_WORD(t) (8 * (t))(%ebp)
 
+// dst = W(t), W(t+1), for the VEX-encoded functions: one unaligned load, or
+// two halves where the pair wraps round the end of the schedule.
+.macro VEX_LOAD_WORDS dst, t
+	.if ((\t) % 16) == 15
+	vmovq	W_SLOT(15), \dst
+	vmovhps	W_SLOT(0), \dst, \dst
+	.else
+	vmovdqu	W_SLOT(\t), \dst
+	.endif
+.endm
+
 // Saves the callee-saved registers, loads the arguments (%esi: state, %eax:
 // block, %edi: schedule, %ebp: round constants), keeps the caller's %esp in
 // %ebx and opens a 16-byte aligned frame of `size` bytes at %esp.
@@ -45,6 +56,11 @@
 	movl	%esp, %ebx
 	subl	$\size, %esp
 	andl	$-16, %esp
+.endm
+
+// After FRAME_OPEN: a fifth argument (a function's own constants) into reg.
+.macro LOAD_FIFTH_ARGUMENT reg
+	movl	36(%ebx), \reg
 .endm
 
 .macro FRAME_CLOSE

@@ -63,29 +63,18 @@
 	vmovdqa	\s, A_RING(\n)
 .endm
 
-// dst = W(t), W(t+1): one unaligned load, or two halves where the pair wraps
-// round the end of the schedule.
-.macro LOAD_WORDS dst, t
-	.if ((\t) % 16) == 15
-	vmovq	W_SLOT(15), \dst
-	vmovhps	W_SLOT(0), \dst, \dst
-	.else
-	vmovdqu	W_SLOT(\t), \dst
-	.endif
-.endm
-
 // W(n), W(n+1) for 16 <= n < 80 (n even), over W(n-16), W(n-15):
 // sigma1(W(n-2), W(n-1)) + W(n-7), W(n-6) + sigma0(W(n-15), W(n-14)) +
 // W(n-16), W(n-15); then W + K staged for rounds n, n+1.
 .macro SCHEDULE n
 	// sigma1(x) = x ror 19 ^ x ror 61 ^ x >> 6
-	LOAD_WORDS %xmm7, (\n) + 14
+	VEX_LOAD_WORDS %xmm7, (\n) + 14
 	SMALL_SIGMA %xmm7, %xmm4, %xmm5, 19, 61, 6
 	// sigma0(x) = x ror 1 ^ x ror 8 ^ x >> 7
-	LOAD_WORDS %xmm6, (\n) + 1
+	VEX_LOAD_WORDS %xmm6, (\n) + 1
 	SMALL_SIGMA %xmm6, %xmm5, %xmm7, 1, 8, 7
 	vpaddq	%xmm5, %xmm4, %xmm4
-	LOAD_WORDS %xmm5, (\n) + 9
+	VEX_LOAD_WORDS %xmm5, (\n) + 9
 	vpaddq	%xmm5, %xmm4, %xmm4
 	vmovdqu	W_SLOT(\n), %xmm5
 	vpaddq	%xmm5, %xmm4, %xmm4

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Benchmarks, printed as tables of ratios:
-#   engine  native x86-64 engine and each block function against OpenSSL
+#   engine  native x86-64 engine and each block function against OpenSSL,
+#           and a static estimate of two blocks through each beside OpenSSL's
+#           (bench/estimate.py) on Zen 1 and Zen 3
 #   m32     32-bit x86 (-m32): a static estimate per block function beside
-#           OpenSSL-32 (bench/estimate_m32.py) on Zen 3 and on Skylake-SP
-#           (AVX-512), the avx and avx512 rounds timed here as x86-64 code
+#           OpenSSL-32 (bench/estimate.py) on Haswell, Skylake, Zen 1 to
+#           3 (AVX2) and Skylake-SP (AVX-512), the avx, avx2 and avx512
+#           rounds timed here as x86-64 code
 #           (bench/rounds_bench.cpp), and timings where the kernel runs
-#           32-bit programs natively
+#           32-bit programs natively (MB/s, and cycles a block by the
+#           time-stamp counter: bench/block_cycles.cpp)
 #   file    whole 1 GiB file in the page cache: quillsum against sha512sum and
 #           `openssl dgst -sha512` (hyperfine), and peak memory
 # Usage: bash scripts/bench.sh [engine|m32|file]...   (no argument: all three)
@@ -24,7 +28,8 @@ want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; 
 
 build_native() {
   cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
-  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench >/dev/null
+  cmake --build "$native" -j2 --target quill_engine_bench quill_file_bench quill_block_trace \
+    >/dev/null
   # quillsum itself where it builds; the whole-file timing falls back to
   # quill_file_bench (the same fingerprint code without the tool) otherwise.
   [ ! -f tool/CMakeLists.txt ] || cmake --build "$native" -j2 --target quillsum >/dev/null ||
@@ -82,18 +87,28 @@ if want engine; then
   build_native
   run_engine_bench "$native/bench/quill_engine_bench" "$native/engine.json"
   ratio_table "$native/engine.json" "native $(uname -m) engine" $sha512sum_mbs
+  # The x86-64 functions on AVX2 processors this machine may not be: two
+  # blocks (the multi-block form's unit) traced under qemu.
+  if [ "$(uname -m)" = x86_64 ]; then
+    for model in znver1 znver3; do
+      python3 bench/estimate.py --two "$native" "$model"
+    done
+  fi
 fi
 
 if want m32; then
   cmake -S . -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUILL_TESTS=OFF >/dev/null
-  cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace >/dev/null
-  # The static estimate needs no 32-bit processor: it traces under qemu.
-  python3 bench/estimate_m32.py "$m32" znver3
-  # An AVX-512 processor (llvm-mca 15 has no Zen 4): the avx512 function's.
-  python3 bench/estimate_m32.py "$m32" skylake-avx512
-  # The avx and avx512 rounds timed on this processor, as x86-64 code with
-  # 32-bit addresses (bench/rounds_bench.cpp).
+  cmake --build "$m32" -j2 --target quill_engine_bench quill_block_trace quill_block_cycles \
+    >/dev/null
+  # The static estimate needs no 32-bit processor: it traces under qemu. The
+  # AVX2 processors first (Intel from Haswell, AMD from the first Zen), which
+  # get avx2, then an AVX-512 one for avx512 (llvm-mca 15 has no Zen 4).
+  for model in haswell skylake znver1 znver2 znver3 skylake-avx512; do
+    python3 bench/estimate.py "$m32" "$model"
+  done
+  # The avx, avx2 and avx512 rounds timed on this processor (those it runs),
+  # as x86-64 code with 32-bit addresses (bench/rounds_bench.cpp).
   if [ "$(uname -m)" = x86_64 ]; then
     cmake --preset native -B "$native" -DQUILL_TESTS=OFF >/dev/null
     cmake --build "$native" -j2 --target quill_rounds_bench >/dev/null
@@ -108,5 +123,6 @@ if want m32; then
   else
     run_engine_bench "$m32/bench/quill_engine_bench" "$m32/engine.json"
     ratio_table "$m32/engine.json" "32-bit x86 (-m32) engine, run natively"
+    "$m32/bench/quill_block_cycles"
   fi
 fi

@@ -284,7 +284,7 @@ bool same_text(const char* a, const char* b) {
 }
 
 bool wipes_its_frame(const sha512_block_entry& entry) {
-    for (const char* name : {"mmx_ssse3", "avx", "avx512"})
+    for (const char* name : {"mmx_ssse3", "avx", "avx2", "avx512"})
         if (same_text(entry.name, name)) return true;
     return false;
 }

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Static cost estimate of one SHA-512 block on 32-bit x86, per block function.
+"""Static cost estimate of SHA-512 blocks on x86, per block function.
 
-Emulated timings of 32-bit code say nothing about a real processor, so this
-estimates instead. For each block function (and for OpenSSL's own block
-function, reached through SHA512_Transform in the i386 libcrypto), it
-  1. records the instructions one block executes, with the general registers
-     before each (qemu-i386 with one instruction per translation block, its
-     log limited to 64 KiB either side of the entry), from the function's
-     entry to its return, callees included, on the second block of a run
-     (quill_block_trace);
+Emulated timings say nothing about a real processor, so this estimates
+instead, for a 32-bit build (-m32, cmake/m32.cmake) or an x86-64 one, told
+apart by the ELF class of its quill_block_trace. For each block function
+(and for OpenSSL's own block function, reached through SHA512_Transform in
+the libcrypto of the same machine), it
+  1. records the instructions one call executes, with the general registers
+     before each (qemu-i386 or qemu-x86_64 with one instruction per
+     translation block, its log limited to 128 KiB either side of the entry),
+     from the function's entry to its return, callees included, on the
+     second call of a run (quill_block_trace): one block, or with --two two
+     consecutive blocks through the multi-block form where the entry has one
+     (and OpenSSL's block function called for two);
   2. feeds that straight-line trace to llvm-mca (throughput and port
      pressure, but every load independent of every store);
   3. walks the same trace for a latency bound that llvm-mca leaves out: each
@@ -21,18 +25,17 @@ function, reached through SHA512_Transform in the i386 libcrypto), it
 The estimate is the larger of the two. It is an ESTIMATE for the -mcpu model,
 not a measurement.
 
-A block function that qemu's processor cannot run (qemu has no AVX-512) is
-traced from the disassembly instead: the function is straight-line code, so
+A 32-bit block function that qemu's processor cannot run (qemu has no
+AVX-512) is traced from the disassembly instead: the function is straight-line code, so
 its executed instructions are its listing from entry to return, through the
 calls it makes, with the general registers followed by a small interpreter
 of the few instructions that set them (the frame's pushes, moves and
 realignment); any conditional jump stops it. The memory addresses are then
 made up, but consistent, which is all the latency bound needs.
 
-Usage: estimate_m32.py BUILD_DIR MCPU [NAME...]   (NAME "openssl": OpenSSL-32;
-no NAME: OpenSSL-32 and every block function of the engine's table)
-BUILD_DIR is a -m32 build (cmake/m32.cmake) with quill_block_trace built.
-Prints a Markdown table."""
+Usage: estimate.py [--two] BUILD_DIR MCPU [NAME...]   (NAME "openssl":
+OpenSSL's; no NAME: OpenSSL's and every block function of the engine's table)
+BUILD_DIR is a build with quill_block_trace built. Prints a Markdown table."""
 
 import os
 import re
@@ -40,21 +43,54 @@ import subprocess
 import sys
 import tempfile
 
-QEMU = "qemu-i386-static"
 MCA = "llvm-mca-15"
-LIBCRYPTO = "/usr/lib/i386-linux-gnu/libcrypto.so.3"
-# How far either side of the entry the log reaches: enough for a block
-# function's code and whatever it calls in its own file's neighbourhood.
-FUNCTION_SPAN = 0x10000
 
+
+class Machine:
+    """What differs between the 32-bit and the x86-64 traces."""
+
+    def __init__(self, bits):
+        self.bits = bits
+        wide = bits == 64
+        self.qemu = "qemu-x86_64-static" if wide else "qemu-i386-static"
+        self.triple = "x86_64-linux-gnu" if wide else "i686-linux-gnu"
+        self.libcrypto = ("/usr/lib/x86_64-linux-gnu/libcrypto.so.3" if wide
+                          else "/usr/lib/i386-linux-gnu/libcrypto.so.3")
+        self.sp = "rsp" if wide else "esp"
+        self.word = 8 if wide else 4
+        self.mask = (1 << bits) - 1
+        self.name = "x86-64" if wide else "32-bit x86"
+        self.openssl = "OpenSSL" if wide else "OpenSSL-32"
+
+
+def machine_of(binary):
+    """The machine of an ELF file, from its class byte."""
+    with open(binary, "rb") as f:
+        return Machine(64 if f.read(5)[4] == 2 else 32)
+
+
+MACHINE = Machine(32)
+# How far either side of the entry the log reaches: enough for a block
+# function's code and whatever it calls in the program's text (the portable
+# function, for one, calls the PIC thunks near the start of the text).
+FUNCTION_SPAN = 0x20000
+
+# General registers by family, named as the trace's register lines name them
+# (eax on 32-bit x86, rax on x86-64).
 GPR = {}
 for full, parts in {
-    "eax": ("eax", "ax", "al", "ah"), "ebx": ("ebx", "bx", "bl", "bh"),
-    "ecx": ("ecx", "cx", "cl", "ch"), "edx": ("edx", "dx", "dl", "dh"),
-    "esi": ("esi", "si"), "edi": ("edi", "di"), "ebp": ("ebp", "bp"), "esp": ("esp", "sp"),
+    "ax": ("ax", "al", "ah"), "bx": ("bx", "bl", "bh"), "cx": ("cx", "cl", "ch"),
+    "dx": ("dx", "dl", "dh"), "si": ("si", "sil"), "di": ("di", "dil"), "bp": ("bp", "bpl"),
+    "sp": ("sp", "spl"),
 }.items():
-    for p in parts:
+    for p in parts + ("e" + full, "r" + full):
         GPR[p] = full
+for i in range(8, 16):
+    for suffix in ("", "d", "w", "b"):
+        GPR[f"r{i}{suffix}"] = f"r{i}"
+
+
+
 
 
 def register_family(name):
@@ -95,16 +131,18 @@ def effective_address(operand, regs):
     if m:
         seg, disp, base, index, scale = m.groups()
         value = int(disp, 0) if disp else 0
-        if base:
+        if base == "%rip":  # the program's constants, which no store of a block touches
+            value += 1 << 48
+        elif base:
             value += regs[register_family(base[1:])]
         if index:
             value += regs[register_family(index[1:])] * int(scale or 1)
-        return seg, value & 0xFFFFFFFF
+        return seg, value & MACHINE.mask
     if operand.startswith("$") or operand.startswith("%"):
         return None
     m = ABSOLUTE.match(operand)
     if m:  # a bare address (absolute memory operand)
-        return m.group(1), int(m.group(2), 0) & 0xFFFFFFFF
+        return m.group(1), int(m.group(2), 0) & MACHINE.mask
     return None
 
 
@@ -121,6 +159,8 @@ def access_size(mnemonic, operands):
     if any("%xmm" in o for o in operands):
         return 16
     if any(re.fullmatch(r"%mm\d", o) for o in operands):
+        return 8
+    if any(re.fullmatch(r"%r([a-ds]x|[sd]i|[sb]p|\d+)", o) for o in operands):
         return 8
     if mnemonic.endswith("w") and mnemonic not in ("pshufw",):
         return 2
@@ -158,8 +198,8 @@ def dependencies(mnemonic, operands):
     reads, addresses, writes = set(), set(), set()
     vex = mnemonic.startswith("v") and len(operands) >= 3
     if mnemonic.startswith(("push", "pop", "call", "ret")):
-        reads.add("esp")
-        writes.add("esp")
+        reads.add("sp")
+        writes.add("sp")
     for i, op in enumerate(operands):
         regs = registers_in(op)
         last = i == len(operands) - 1
@@ -194,10 +234,11 @@ def dependencies(mnemonic, operands):
 def memory_accesses(mnemonic, operands, regs):
     """[(kind, segment, address, size)], kind "load" or "store"."""
     out = []
+    word = MACHINE.word
     if mnemonic.startswith(("push", "call")):
-        out.append(("store", None, (regs["esp"] - 4) & 0xFFFFFFFF, 4))
+        out.append(("store", None, (regs["sp"] - word) & MACHINE.mask, word))
     if mnemonic.startswith(("pop", "ret")):
-        out.append(("load", None, regs["esp"], 4))
+        out.append(("load", None, regs["sp"], word))
     if mnemonic.startswith("lea") or mnemonic.startswith("nop") or mnemonic.startswith("j"):
         return out
     if mnemonic.startswith("call"):
@@ -218,24 +259,27 @@ def memory_accesses(mnemonic, operands, regs):
     return out
 
 
-REG_LINE = re.compile(r"(E[A-Z]{2})=([0-9a-f]{8})")
+# qemu's register lines: EAX=... on 32-bit x86; RAX=..., R8 =... on x86-64.
+REG_LINE = re.compile(r"\b(E[A-Z]{2}|R[A-Z]{2}|R\d{1,2}) ?=([0-9a-f]{8,16})")
+REG_LINE_START = re.compile(r"^(EAX|ESI|RAX|RSI|R8 |R12)=")
 TRACE_LINE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/")
 INSN_LINE = re.compile(r"^0x([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$")
 
 
 def one_instruction_option():
     """qemu 8.1 renamed -singlestep to -one-insn-per-tb."""
-    usage = subprocess.run([QEMU, "-h"], capture_output=True, text=True).stdout
+    usage = subprocess.run([MACHINE.qemu, "-h"], capture_output=True, text=True).stdout
     return "-one-insn-per-tb" if "one-insn-per-tb" in usage else "-singlestep"
 
 
-def run_traced(binary, name, start):
-    """The executed (pc, text, registers) of the second call entering `start`."""
+def run_traced(binary, name, start, load_offset, two=False):
+    """The executed (pc, text, registers) of the second call entering `start`
+    (load_offset: the program's, see entry_address)."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "qemu.log")
-        subprocess.run([QEMU, one_instruction_option(), "-d", "in_asm,exec,cpu,nochain",
-                        "-dfilter", f"0x{start - FUNCTION_SPAN:x}+0x{2 * FUNCTION_SPAN:x}", "-D", log, binary, name],
-                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([MACHINE.qemu, one_instruction_option(), "-d", "in_asm,exec,cpu,nochain",
+                        "-dfilter", f"0x{start - FUNCTION_SPAN:x}+0x{2 * FUNCTION_SPAN:x}", "-D", log, binary]
+                       + (["--two"] if two else []) + [name], check=True, stdout=subprocess.DEVNULL)
         texts, executed = {}, []
         pending = None
         with open(log, errors="replace") as f:
@@ -249,23 +293,35 @@ def run_traced(binary, name, start):
                     pending = [int(m.group(1), 16), {}]
                     executed.append(pending)
                     continue
-                if pending is not None and line.startswith(("EAX=", "ESI=")):
+                if pending is not None and REG_LINE_START.match(line):
                     for reg, value in REG_LINE.findall(line):
-                        pending[1][reg.lower()] = int(value, 16)
+                        pending[1][register_family(reg.lower())] = int(value, 16)
     entries = [i for i, (pc, _) in enumerate(executed) if pc == start]
     if len(entries) < 2:
         sys.exit(f"{name}: the trace holds {len(entries)} calls, not two")
     first = entries[1]
-    esp0 = executed[first][1]["esp"]
+    sp0 = executed[first][1]["sp"]
+    # qemu's disassembler names a few instructions (vbroadcasti128, for one)
+    # only as their first byte; objdump names those of the program itself.
+    code = None
     trace = []
     for pc, regs in executed[first:]:
+        if texts[pc].startswith(".byte"):
+            code = code or disassembly(binary)
+            if pc - load_offset not in code:
+                sys.exit(f"{name}: no instruction known at 0x{pc:x}")
+            texts[pc] = code[pc - load_offset]
         if trace and trace[-1][1].startswith("call"):
             target = re.search(r"0x([0-9a-f]+)$", trace[-1][1])
             if target and int(target.group(1), 16) != pc:
                 sys.exit(f"{name}: a callee at 0x{target.group(1)} lies outside the traced span")
         text = texts[pc]
+        # One string instruction (the wipe's rep stos), however many times
+        # qemu steps it: llvm-mca charges it as one, a guess of its whole cost.
+        if text.startswith("rep") and trace and trace[-1][0] == pc:
+            continue
         trace.append((pc, text, regs))
-        if text.startswith("ret") and regs["esp"] == esp0:
+        if text.startswith("ret") and regs["sp"] == sp0:
             return trace
     sys.exit(f"{name}: no return found in the trace")
 
@@ -300,9 +356,9 @@ def static_trace(binary, name):
     addresses = sorted(code)
     following = dict(zip(addresses, addresses[1:]))
     context, block, constants = 0x60000000, 0x60010000, 0x50000000
-    regs = {r: 0 for r in ("eax", "ebx", "ecx", "edx", "esi", "edi", "ebp")}
-    regs["esp"] = 0x7fff0000 - 12  # after pushing two arguments and the return address
-    memory = {regs["esp"] + 4: context, regs["esp"] + 8: block}
+    regs = {r: 0 for r in ("ax", "bx", "cx", "dx", "si", "di", "bp")}
+    regs["sp"] = 0x7fff0000 - 12  # after pushing two arguments and the return address
+    memory = {regs["sp"] + 4: context, regs["sp"] + 8: block}
     got = {}  # a GOT slot's made-up pointer, one per slot
 
     def value(operand, pc):
@@ -318,7 +374,7 @@ def static_trace(binary, name):
 
     pc = block_function_symbol(binary, name)
     trace = []
-    esp0 = regs["esp"]
+    sp0 = regs["sp"]
     while True:
         text = code[pc]
         trace.append((pc, text, dict(regs)))
@@ -326,20 +382,20 @@ def static_trace(binary, name):
         nxt = following[pc]
         base = re.sub(r"[lwb]$", "", mnemonic)
         if base == "push":
-            regs["esp"] -= 4
-            memory[regs["esp"]] = value(operands[0], pc)
+            regs["sp"] -= 4
+            memory[regs["sp"]] = value(operands[0], pc)
         elif base == "pop":
-            regs[register_family(operands[0][1:])] = memory[regs["esp"]]
-            regs["esp"] += 4
+            regs[register_family(operands[0][1:])] = memory[regs["sp"]]
+            regs["sp"] += 4
         elif base == "call":
-            regs["esp"] -= 4
-            memory[regs["esp"]] = nxt
+            regs["sp"] -= 4
+            memory[regs["sp"]] = nxt
             nxt = int(operands[0], 16)
         elif base == "ret":
-            if regs["esp"] == esp0:
+            if regs["sp"] == sp0:
                 return trace
-            nxt = memory[regs["esp"]]
-            regs["esp"] += 4
+            nxt = memory[regs["sp"]]
+            regs["sp"] += 4
         elif base == "jmp":
             nxt = int(operands[0], 16)
         elif mnemonic.startswith("j"):
@@ -362,21 +418,30 @@ def static_trace(binary, name):
         pc = nxt
 
 
-def entry_address(binary, name):
-    out = subprocess.run([QEMU, binary, name], check=True, capture_output=True, text=True).stdout
-    return int(re.search(r"entry (0x[0-9a-f]+)", out).group(1), 16)
+def entry_address(binary, name, two=False):
+    """The traced function's address in the running program, and the
+    program's load offset (its addresses there less those in the file)."""
+    out = subprocess.run([MACHINE.qemu, binary] + (["--two"] if two else []) + [name], check=True,
+                         capture_output=True, text=True).stdout
+    symbols = subprocess.run(["nm", "-C", binary], check=True, capture_output=True,
+                             text=True).stdout
+    init = int(re.search(r"^([0-9a-f]+) T sha512_init\(sha512_context\*\)$", symbols, re.M).group(1), 16)
+    offset = int(re.search(r"sha512_init (0x[0-9a-f]+)", out).group(1), 16) - init
+    return int(re.search(r"entry (0x[0-9a-f]+)", out).group(1), 16), offset
 
 
 def openssl_block_entry(transform):
-    """OpenSSL's block function: the last call SHA512_Transform makes."""
-    symbols = subprocess.run(["nm", "-D", LIBCRYPTO], check=True, capture_output=True,
+    """OpenSSL's block function: the last call SHA512_Transform makes, or on
+    x86-64, where it ends in a jump, the first jump."""
+    symbols = subprocess.run(["nm", "-D", MACHINE.libcrypto], check=True, capture_output=True,
                              text=True).stdout
     offset = int(re.search(r"^([0-9a-f]+) T SHA512_Transform@", symbols, re.M).group(1), 16)
     dis = subprocess.run(["objdump", "-d", f"--start-address=0x{offset:x}",
-                          f"--stop-address=0x{offset + 0x40:x}", LIBCRYPTO],
+                          f"--stop-address=0x{offset + 0x40:x}", MACHINE.libcrypto],
                          check=True, capture_output=True, text=True).stdout
     calls = [int(t, 16) for t in re.findall(r"\scall\s+([0-9a-f]+)", dis)]
-    return transform - offset + calls[-1]
+    jumps = [int(t, 16) for t in re.findall(r"\sjmp\s+([0-9a-f]+)", dis)]
+    return transform - offset + (calls[-1] if calls else jumps[0])
 
 
 def mca_line(text):
@@ -387,9 +452,9 @@ def mca_line(text):
     no data waits for its load). Branch targets as plain numbers would be
     read as memory operands."""
     if re.match(r"^call", text):
-        return "pushl $0"
+        return "pushq $0" if MACHINE.bits == 64 else "pushl $0"
     if re.match(r"^ret", text):
-        return "addl $4, %esp"
+        return "addq $8, %rsp" if MACHINE.bits == 64 else "addl $4, %esp"
     return re.sub(r"^(j\w+)\s+0x[0-9a-f]+", r"\1 .", text)
 
 
@@ -399,7 +464,7 @@ def run_mca(assembly, mcpu):
         f.write(assembly)
         path = f.name
     try:
-        return subprocess.run([MCA, "-mtriple=i686-linux-gnu", f"-mcpu={mcpu}", "-iterations=1",
+        return subprocess.run([MCA, f"-mtriple={MACHINE.triple}", f"-mcpu={mcpu}", "-iterations=1",
                                "-instruction-info", path], check=True, capture_output=True,
                               text=True).stdout
     finally:
@@ -423,7 +488,8 @@ def mca(lines, mcpu):
 
 def load_latencies(mcpu):
     """llvm-mca's load-to-use latency for a general and for a vector register."""
-    probe = "movl (%esp), %eax\nmovq (%esp), %mm0\n"
+    probe = ("movq (%rsp), %rax\nmovq (%rsp), %xmm0\n" if MACHINE.bits == 64
+             else "movl (%esp), %eax\nmovq (%esp), %mm0\n")
     out = run_mca(probe, mcpu)
     lat = [int(m.group(1)) for m in re.finditer(r"^\s*\d+\s+(\d+)\s+\S+\s+\*", out, re.M)]
     return {"general": lat[0], "vector": lat[1]}
@@ -479,19 +545,21 @@ EVEX_ONLY = re.compile(r"^(vpro[lr][dq]|vpternlog[dq]|kmov|vpermt2|vpermi2)")
 
 
 def model_has_avx512(mcpu):
-    macros = subprocess.run(["clang", "-m32", f"-march={mcpu}", "-dM", "-E", "-x", "c",
+    macros = subprocess.run(["clang", f"-m{MACHINE.bits}", f"-march={mcpu}", "-dM", "-E", "-x", "c",
                              os.devnull], check=True, capture_output=True, text=True).stdout
     return "__AVX512VL__" in macros
 
 
-def estimate(binary, name, mcpu, traced=True):
+def estimate(binary, name, mcpu, traced, two):
     if traced:
-        entry = entry_address(binary, name)
+        entry, load_offset = entry_address(binary, name, two)
         if name == "openssl":
             entry = openssl_block_entry(entry)
-        trace = run_traced(binary, name, entry)
-    else:
+        trace = run_traced(binary, name, entry, load_offset, two)
+    elif MACHINE.bits == 32:
         trace = static_trace(binary, name)
+    else:
+        return "untraced"
     texts = [t for _, t, _ in trace]
     if any(EVEX_ONLY.match(t) for t in texts) and not model_has_avx512(mcpu):
         return None
@@ -499,41 +567,57 @@ def estimate(binary, name, mcpu, traced=True):
     bound, counts = latency_bound(trace, latencies, load_latencies(mcpu))
     return {"instructions": len(trace), "mca": cycles, "latency": bound,
             "ssse3": any(t.startswith("pshufb") for t in texts),
+            "avx2": any(re.match(r"^vpshufb.*%ymm", t) for t in texts),
             "estimate": max(cycles, bound), "traced": traced, **counts}
 
 
 def main():
-    build, mcpu, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+    global MACHINE
+    args = sys.argv[1:]
+    two = args[:1] == ["--two"]
+    if two:
+        args = args[1:]
+    build, mcpu, names = args[0], args[1], args[2:]
     binary = os.path.join(build, "bench", "quill_block_trace")
+    MACHINE = machine_of(binary)
+    blocks = 2 if two else 1
     chosen = None
-    listed = subprocess.run([QEMU, binary, "--list"], check=True, capture_output=True,
+    listed = subprocess.run([MACHINE.qemu, binary, "--list"], check=True, capture_output=True,
                             text=True).stdout.splitlines()
     runs = [line.split()[0] for line in listed]
-    if not names:  # OpenSSL-32 and every block function of the table
-        table = subprocess.run([QEMU, binary, "--table"], check=True, capture_output=True,
-                               text=True).stdout.split()
+    if not names:  # OpenSSL's and every block function of the table
+        table = subprocess.run([MACHINE.qemu, binary, "--table"], check=True,
+                               capture_output=True, text=True).stdout.split()
         names = ["openssl"] + table
         chosen = next((line.split()[0] for line in listed if line.endswith(" chosen")), None)
-    results = {n: estimate(binary, n, mcpu, n == "openssl" or n in runs) for n in names}
+    results = {n: estimate(binary, n, mcpu, n == "openssl" or n in runs, two) for n in names}
     ref = results.get("openssl")
-    print(f"\n32-bit x86 block functions, one 128-byte block: static ESTIMATE for "
+    what = "two consecutive 128-byte blocks" if two else "one 128-byte block"
+    print(f"\n{MACHINE.name} block functions, {what}: static ESTIMATE for "
           f"-mcpu={mcpu} (llvm-mca over the executed trace, and a latency bound with "
           f"store-to-load forwarding; the estimate is the larger), not a measurement; "
-          f"traced under qemu, or (*) from the disassembly where qemu lacks the instructions")
+          f"traced under qemu" + (", or (*) from the disassembly where qemu lacks the instructions"
+                                  if MACHINE.bits == 32 else ""))
     print("| block function | instructions | loads | stores | register copies | llvm-mca cycles "
-          "| latency bound | estimated cycles | estimated cycles/byte | speed vs OpenSSL-32 (est.) |")
+          f"| latency bound | estimated cycles | estimated cycles/byte | speed vs {MACHINE.openssl} "
+          "(est.) |")
     print("| --- |" + " --- |" * 9)
     for n, r in results.items():
         if r is None:
             print(f"| {n} | - | - | - | - | - | - | - | - | - (-mcpu={mcpu} has no AVX-512) |")
             continue
+        if r == "untraced":
+            print(f"| {n} | - | - | - | - | - | - | - | - | - (qemu cannot run it) |")
+            continue
         label = n + (" (chosen)" if n == chosen else "") + ("" if r["traced"] else " (*)")
         if n == "openssl":
-            label = "OpenSSL-32 " + ("SSSE3 path" if r["ssse3"] else "(not its SSSE3 path)")
+            path = ("AVX2 path" if r["avx2"] else "SSSE3 path" if r["ssse3"]
+                    else "(not its vector path)")
+            label = f"{MACHINE.openssl} {path}"
         ratio = f"{ref['estimate'] / r['estimate']:.2f}x" if ref else "-"
         print(f"| {label} | {r['instructions']} | {r['loads']} | {r['stores']} | {r['copies']} "
-              f"| {r['mca']} | {r['latency']} | {r['estimate']} | {r['estimate'] / 128:.2f} "
-              f"| {ratio} |")
+              f"| {r['mca']} | {r['latency']} | {r['estimate']} "
+              f"| {r['estimate'] / (128 * blocks):.2f} | {ratio} |")
 
 
 if __name__ == "__main__":
