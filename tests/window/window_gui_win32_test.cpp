@@ -1,7 +1,8 @@
 // quill.exe as a user meets it, driven from this process under Wine with an
 // X server (label window_gui): a selection started file by file as Explorer
-// starts it, Copy and Compare, lists that check themselves, Save list. What the windows show is
-// read from their list views, as a screen reader reads it.
+// starts it, Copy and Compare, lists that check themselves, Save list, and
+// closing in the middle of a read. What the windows show is read from their
+// list views, as a screen reader reads it.
 #include "list_name.h"
 #include "save_list_win32.h"
 #include "support/file_holder_win32.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -484,4 +486,72 @@ TEST(WindowGui, SaveListWritesAListThatChecksAndRefusesAFolderThatDoesNotHoldEve
         EXPECT_EQ(refused.list.outside_folder, r.outside_folder);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(r.list)));
     }
+}
+
+TEST(WindowGui, ClosingTheWindowStopsTheReadingOfAHugeFile) {
+    std::string why;
+    ASSERT_TRUE(ready_to_start(why)) << why;
+    temp_dir dir;
+    // 1 TiB, sparse: it takes no room on the disk, and reading it takes far
+    // longer than any test.
+    const std::wstring huge = windows_path(dir.path / "huge.bin");
+    constexpr LONGLONG huge_size = 1ll << 40;
+    {
+        HANDLE file = CreateFileW(huge.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD ignored = 0;
+        // Wine keeps any file sparse that the Unix side does; Windows needs
+        // to be told.
+        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+        LARGE_INTEGER end;
+        end.QuadPart = huge_size;
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(SetEndOfFile(file));
+        FILE_STANDARD_INFO info{};
+        EXPECT_TRUE(GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info));
+        EXPECT_EQ(info.EndOfFile.QuadPart, huge_size);
+        EXPECT_LT(info.AllocationSize.QuadPart, 1ll << 20) << "the file takes room on the disk";
+        CloseHandle(file);
+    }
+    // A check window keeps the process alive once the list window has
+    // closed, so that the reading thread is seen to stop, not merely to end
+    // with its process.
+    const test_file kept = chain_file("kept.txt", "abc");
+    write_file(dir.path / kept.name, kept.contents);
+    const std::wstring list = windows_path(dir.path / "keep.quill");
+    write_text(dir.path / "keep.quill", list_line(kept.fingerprint, kept.name));
+
+    processes p;
+    const started quill = start_quill(p, {huge, list});
+    ASSERT_EQ(quill.error, 0u);
+    HWND window = wait_for_window(list_window_class, {quill.id});
+    HWND check = wait_for_window(check_window_class, {quill.id});
+    ASSERT_TRUE(window && check) << no_window_help;
+    std::wstring state;
+    EXPECT_TRUE(eventually([&] {
+        std::string error;
+        const auto rows = read_rows(window, list_columns, error);
+        state = rows.size() == 1 ? rows[0][fingerprint_column] : L"";
+        return state.starts_with(L"reading ");
+    })) << utf8(state);
+    close_window(window);
+    ASSERT_TRUE(state.starts_with(L"reading ")) << utf8(state);
+    EXPECT_LT(std::stoi(state.substr(8)), 100) << utf8(state);
+
+    // The reading thread lets the file go: it can be opened with no sharing
+    // at all, while the process still runs.
+    HANDLE alone = INVALID_HANDLE_VALUE;
+    EXPECT_TRUE(eventually(
+        [&] {
+            alone = CreateFileW(huge.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            return alone != INVALID_HANDLE_VALUE;
+        },
+        exit_wait_ms))
+        << "the file is still open: " << GetLastError();
+    if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+    EXPECT_TRUE(eventually([&] { return !IsWindow(window); })) << "the list window is still open";
+    EXPECT_EQ(WaitForSingleObject(quill.process, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the process ended with its list window";
+    close_and_expect_exit(check, quill);
 }
