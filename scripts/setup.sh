@@ -60,7 +60,7 @@ packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libssl-dev
     clang llvm llvm-15 lld valgrind hyperfine linux-perf qemu-user-static
     python3 python3-pefile lintian dpkg-dev fakeroot file zip unzip pkg-config
     osslsigncode gnupg openssl man-db bochs bochsbios wixl msitools faketime
-    clang-format shellcheck)
+    clang-format shellcheck xvfb xauth x11-utils imagemagick)
 
 # Whether a package (name or name:arch; a bare name means this machine's own
 # architecture or "all") is installed. With both architectures of one name

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the three targets and runs every test, one
 # stage at a time: natively, the 32-bit and the 64-bit Windows .exe files
-# under Wine (a prefix of each kind), the engine's tests built for 32-bit x86
-# Linux (-m32), the 32-bit engine on Bochs's processor models (label
-# `bochs`), the native suite again under AddressSanitizer and UBSan,
-# quillsum under valgrind, the release (scripts/release.sh, then
-# tests/release/check.sh on what it made, its Windows installers installed,
-# upgraded and removed under Wine, and the check again on a copy signed with
-# throwaway keys), a short run of each fuzz target, and the large-file tests
-# (label `large`) on the three targets and in the -m32 build. Each stage
-# prints its time; the times and their total are printed again at the end,
-# also when a stage fails. docs/testing.md describes the stages.
+# under Wine (a prefix of each kind; their windows, the window program's
+# among them, on the run's own X server, scripts/display.sh), the engine's
+# tests built for 32-bit x86 Linux (-m32), the 32-bit engine on Bochs's
+# processor models (label `bochs`), the native suite again under
+# AddressSanitizer and UBSan, quillsum under valgrind, the release
+# (scripts/release.sh, then tests/release/check.sh on what it made, its
+# Windows installers installed, upgraded and removed under Wine, and the
+# check again on a copy signed with throwaway keys), a short run of each fuzz
+# target, and the large-file tests (label `large`) on the three targets and
+# in the -m32 build. Each stage prints its time; the times and their total
+# are printed again at the end, also when a stage fails. docs/testing.md
+# describes the stages.
 # QUILL_FUZZ_SECONDS (default 8 per target) sets the fuzz smoke's length.
 #
 #   test.sh          the whole run (the README's test command, and CI's)
@@ -18,6 +20,8 @@
 #                    inner loop, a few minutes
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=display.sh
+source scripts/display.sh
 case "${1:-}" in "" | quick) ;; *) echo "usage: test.sh [quick]" >&2 && exit 2 ;; esac
 
 # stage <name> <command> [argument...]: one timed stage; a failure stops the
@@ -42,7 +46,17 @@ stop_wine_servers() {
     bash scripts/wine-server.sh stop win32 || true
     bash scripts/wine-server.sh stop win64 || true
 }
-trap 'status=$?; stop_wine_servers; print_times; exit $status' EXIT
+# The display goes last: the prefixes' desktops are its clients.
+trap 'status=$?; stop_wine_servers; quill_display_stop; print_times; exit $status' EXIT
+
+# An X server for the windows that the Windows stages show (label
+# window_gui), started before any Wine server of this run: a prefix's
+# desktop takes the DISPLAY of its server's first program, so servers left
+# from an earlier run are stopped first.
+start_display() {
+    stop_wine_servers
+    quill_display_start
+}
 
 windows_tests() { # windows_tests win32|win64 [ctest option...]
     bash scripts/wine-server.sh start "$1"
@@ -103,6 +117,7 @@ if [ "${1:-}" = quick ]; then
 fi
 stage "build: native, win32, win64" bash scripts/build.sh native win32 win64
 stage "native tests" ctest --preset native -j "$n" -LE 'large|bochs'
+stage "display: Xvfb for the window tests" start_display
 stage "win32 tests (under Wine)" windows_tests win32 -j "$n" -LE large
 stage "win64 tests (under Wine, 64-bit prefix)" windows_tests win64 -j "$n" -LE large
 stage "32-bit x86 Linux engine tests (-m32)" m32_engine_tests

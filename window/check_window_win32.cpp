@@ -83,10 +83,6 @@ bool read_list_file(const std::wstring& path, std::string& bytes, unsigned long&
     return ok;
 }
 
-// Each reading thread checks one list: what it needs of the list between
-// its steps.
-thread_local std::u16string list_folder;
-
 void expand_list(window_rows& rows, const std::wstring& list_path) {
     std::string bytes;
     unsigned long error = 0;
@@ -99,7 +95,7 @@ void expand_list(window_rows& rows, const std::wstring& list_path) {
         add_row(rows, std::move(r));
         return;
     }
-    list_folder = utf16(folder_of(list_path));
+    rows.list_folder = utf16(folder_of(list_path));
     const fingerprint_list list = read_fingerprint_list(bytes);
     // Entries and problems in the file's order.
     std::vector<row> lines;
@@ -125,8 +121,8 @@ void expand_list(window_rows& rows, const std::wstring& list_path) {
         add_row(rows, std::move(r));
 }
 
-bool prepare_entry(row& r) {
-    const list_target target = find_in_list_folder(list_folder, utf16(r.name));
+bool prepare_entry(window_rows& rows, row& r) {
+    const list_target target = find_in_list_folder(rows.list_folder, utf16(r.name));
     switch (target.place) {
     case target_place::inside:
         r.path = wide(target.final_path);

@@ -19,7 +19,6 @@
 #include <windowsx.h>
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -89,13 +88,7 @@ struct expanding {
     std::wstring shown_root; // what a found file's name starts with
 };
 
-// The paths a window has rows for, upper-cased as Windows compares names:
-// each window has a reading thread of its own, and only it reads this.
-std::unordered_set<std::wstring>& seen_paths() {
-    static thread_local std::unordered_set<std::wstring> seen;
-    return seen;
-}
-
+// A path as Windows compares names, for the paths a window has rows for.
 std::wstring folded(const std::wstring& path) {
     std::wstring out = path;
     CharUpperBuffW(out.data(), static_cast<DWORD>(out.size()));
@@ -107,7 +100,7 @@ bool found_for_row(void* context, const found_file& file) {
     if (e.rows->stopping.load()) return false;
     row r;
     r.path = joined(*e.input, file.relative_name);
-    if (!seen_paths().insert(folded(r.path)).second) return true;
+    if (!e.rows->seen_paths.insert(folded(r.path)).second) return true;
     if (file.relative_name.empty()) {
         r.name = last_component(*e.input);
         r.folder = parent_folder(*e.input);

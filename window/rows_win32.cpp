@@ -79,7 +79,7 @@ void read_row(window_rows& rows, std::size_t index) {
         r = rows.rows[index];
     }
     tell_changed(rows, index);
-    if (rows.source.prepare && !rows.source.prepare(r))
+    if (rows.source.prepare && !rows.source.prepare(rows, r))
         return settle_row(rows, index, std::move(r));
 
     reading progress{&rows, index, 0, read_failure::not_opened, 0};

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 enum class row_state {
@@ -56,7 +57,7 @@ struct row_source {
     void (*expand)(window_rows& rows, const std::wstring& input);
     // Before the file is read, on a copy of the row: sets the path to open,
     // or settles the row (state and reason) and returns false. May be null.
-    bool (*prepare)(row& r);
+    bool (*prepare)(window_rows& rows, row& r);
     // After a row's file was read: a check window compares. May be null.
     void (*settle)(row& r);
 };
@@ -74,6 +75,15 @@ struct window_rows {
     HANDLE thread = nullptr;
     HWND window = nullptr;
     row_source source{};
+    // What the source's steps keep from one call to the next, used by the
+    // reading thread alone: the paths that have a row (a list window reads a
+    // file given twice once), the folder a check window's list names its
+    // files in. Not thread_local objects: built by mingw-w64, their
+    // destructors ran at the reading thread's end on storage already freed,
+    // so closing one window while another kept the process left its heap
+    // broken.
+    std::unordered_set<std::wstring> seen_paths;
+    std::u16string list_folder;
 };
 
 // Starts the reading thread for `window`; false when it cannot be started.

@@ -1,6 +1,7 @@
 // Files held open by another process: what the fingerprint's open may share.
 #include "file_fingerprint.h"
 #include "support/digest.h"
+#include "support/file_holder_win32.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,68 +14,12 @@ using namespace testing_support;
 
 namespace {
 
-// A running file_holder: its standard input is our pipe; closing it lets the
-// holder close the file and exit.
-struct holder {
-    PROCESS_INFORMATION process{};
-    HANDLE to_stdin = nullptr;
-    bool ready = false;
-    std::string why; // when not ready
-};
-
 // file_holder.exe sits beside this test program.
 std::string holder_program() {
     char self[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string dir(self, n);
     return dir.substr(0, dir.find_last_of("\\/") + 1).append("file_holder.exe");
-}
-
-holder start_holder(const char* mode, const std::string& path) {
-    holder h;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE in_read, in_write, out_read, out_write;
-    if (!CreatePipe(&in_read, &in_write, &inherit, 0)) return h;
-    if (!CreatePipe(&out_read, &out_write, &inherit, 0)) return h;
-    SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in_read;
-    startup.hStdOutput = out_write;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::string command = "\"" + holder_program() + "\" " + mode + " \"" + path + "\"";
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &h.process)) {
-        // The holder answers once the file is open; it exits early if the
-        // open fails, which ends the pipe.
-        char buf[8] = {};
-        DWORD got = 0;
-        h.ready = ReadFile(out_read, buf, 5, &got, nullptr) && got == 5 &&
-                  std::memcmp(buf, "ready", 5) == 0;
-        DWORD code = 0;
-        if (!h.ready && WaitForSingleObject(h.process.hProcess, 5000) == WAIT_OBJECT_0 &&
-            GetExitCodeProcess(h.process.hProcess, &code))
-            h.why = "holder exited with " + std::to_string(code);
-    } else {
-        h.why = "CreateProcess failed: " + std::to_string(GetLastError()) + " for " + command;
-    }
-    CloseHandle(in_read);
-    CloseHandle(out_write);
-    CloseHandle(out_read);
-    h.to_stdin = in_write;
-    return h;
-}
-
-void stop_holder(holder& h) {
-    CloseHandle(h.to_stdin);
-    if (h.process.hProcess) {
-        WaitForSingleObject(h.process.hProcess, 10000);
-        CloseHandle(h.process.hProcess);
-        CloseHandle(h.process.hThread);
-    }
 }
 
 // The fingerprint by the narrow name or by its UTF-16 form: both opens must
@@ -123,7 +68,7 @@ TEST(SharingWin32, HeldWithoutReadSharingOrWithDeleteAccessIsUnreadable) {
     for (const char* mode : {"exclusive", "delete"}) {
         temp_dir dir;
         const std::string path = dir.write("held", pattern251(1000));
-        holder h = start_holder(mode, path);
+        holder h = start_holder(holder_program(), mode, path);
         ASSERT_TRUE(h.ready) << mode << ": " << h.why;
         for (bool utf16 : {false, true}) {
             bool ok = true;
@@ -144,7 +89,7 @@ TEST(SharingWin32, HeldWithoutReadSharingOrWithDeleteAccessIsUnreadable) {
 TEST(SharingWin32, HeldByAWriterThatSharesIsReadAsItStands) {
     temp_dir dir;
     const std::string path = dir.write("written", pattern251(1000));
-    holder h = start_holder("writer", path);
+    holder h = start_holder(holder_program(), "writer", path);
     ASSERT_TRUE(h.ready) << h.why;
     bytes expected = pattern251(1000);
     for (char c : std::string("more"))

@@ -4,6 +4,7 @@
 // opens is the link's target; it marks only the links to folders as reparse
 // points.
 #include "inside_folder_win32.h"
+#include "support/under_wine_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -29,13 +30,6 @@ const std::u16string tree = tree_folder();
 const std::u16string list_folder = tree + u"\\list";
 const std::u16string long_part(100, u'a');
 const std::u16string long_folder = long_part + u"\\" + long_part + u"\\" + long_part;
-
-// Wine 8's GetFinalPathNameByHandleW reads the name into room for MAX_PATH
-// characters and fails with ERROR_MORE_DATA past it; Windows has no such
-// limit. Wine's ntdll exports its version; Windows' does not.
-bool under_wine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
 
 // What the file at `path` holds.
 std::string contents(const std::u16string& path) {
@@ -88,7 +82,10 @@ TEST(InsideFolder, WhereEachNameLeads) {
         SCOPED_TRACE(testing::PrintToString(c.folder.substr(tree.size())) + " " +
                      testing::PrintToString(c.name) + ", final path " +
                      testing::PrintToString(target.final_path));
-        if (c.past_max_path && under_wine()) {
+        // Wine 8's GetFinalPathNameByHandleW reads the name into room for
+        // MAX_PATH characters and fails with ERROR_MORE_DATA past it; Windows
+        // has no such limit.
+        if (c.past_max_path && testing_support::under_wine()) {
             // Refused as unreadable, and so never opened.
             EXPECT_EQ(target.place, target_place::unreadable);
             EXPECT_EQ(target.error, static_cast<unsigned long>(ERROR_MORE_DATA));
