@@ -315,6 +315,121 @@ uninstall_entries() {
 }
 installed_products() { uninstall_entries DisplayVersion Publisher; }
 
+# check_entries <target> <package name> <installed folder> <Send To
+# shortcut> <Start menu shortcut>: Explorer's entries at work, in the
+# target's prefix: each started as Explorer starts it (run_verb.exe) on the
+# files of the names table, in a folder whose name has a space; quill.exe's
+# window read through its list view by the window driver, then closed.
+check_entries() {
+    local target=$1 name=$2 folder=$3 send_to=$4 start_menu=$5
+    local helper=$work/run_verb-$target.exe compiler=i686-w64-mingw32-gcc-posix
+    [ "$target" = win32 ] || compiler=x86_64-w64-mingw32-gcc-posix
+    "$compiler" -municode -Wall -Wextra -Werror -O2 tests/release/run_verb.c -lole32 -luuid -o "$helper"
+    local case_dir="$work/$target files" case_dir_w case_name count
+    mkdir -p "$case_dir"
+    write_case_files "$case_dir" "$names"
+    case_dir_w=$(wine_ winepath -w "$case_dir" 2>/dev/null)
+    case_dir_w=${case_dir_w%\\}
+    count=$(wc -l <"$names")
+    local program="\"$folder\\quill.exe\""
+
+    # quill.exe's windows, read through their list views by the window
+    # driver's program, built with the target's tests.
+    local probe=$root/build/$target/tests/window/window_probe.exe
+    [ -f "$probe" ] || { fail "$name: no $probe: build the $target preset first"; return; }
+    # window_rows <list|check> <rows>: once the window shows that many
+    # settled rows, the cells compared here: a list window's name,
+    # fingerprint and folder, a check window's name, result and fingerprint.
+    window_rows() {
+        local shown
+        shown=$("$QUILL_WINE" "$probe" settle "$2" "$1" </dev/null | tr -d '\r') || return
+        # The last line is the window's place on the screen.
+        sed '$d' <<<"$shown" | awk -F' [|] ' -v OFS=' | ' -v kind="$1" '
+            kind == "list" { print $1, $3, $5 } kind == "check" { print $2, $3, $4 }'
+    }
+    window_top() { "$QUILL_WINE" "$probe" top "$1" </dev/null | tr -d '\r'; }
+    close_window() { "$QUILL_WINE" "$probe" close "$1" </dev/null; }
+
+    # list_cells <name prefix>: the list window's cells for the names
+    # table's files, as window_rows gives them, sorted.
+    list_cells() {
+        local case_name fingerprint
+        while IFS=$us read -r case_name _ fingerprint; do
+            printf '%s | %s | %s\n' "$1$case_name" "$fingerprint" "$case_dir_w"
+        done <"$names" | LC_ALL=C sort
+    }
+
+    # Each entry's run_verb.exe runs in the background while its window is
+    # read, its output in entry-N; the window's rows go to rows.
+    local entries=()
+    start_entry() { # start_entry <run_verb argument>...
+        timeout 600 "$QUILL_WINE" "$helper" "$@" >"$work/entry-${#entries[@]}" 2>&1 </dev/null &
+        entries+=("$!")
+    }
+    # finish_entries <what> <list|check> <rows> <expected cells> <expected
+    # command lines>: the window settles with those rows (the cells
+    # window_rows gives, sorted; not looked for when there are none), is
+    # closed, and every run_verb.exe ends with status 0, having started
+    # those command lines.
+    finish_entries() {
+        local what=$1 class=$2 rows=$3 cells=$4 lines=$5 status=0 started=() pid i
+        if [ "$rows" -gt 0 ]; then
+            window_rows "$class" "$rows" >"$work/rows" || true
+            expect "$name: $what: the window's rows" "$cells" "$(LC_ALL=C sort "$work/rows")"
+        fi
+        if ! close_window "$class"; then
+            fail "$name: $what: the window did not close"
+            kill "${entries[@]}" 2>/dev/null || true
+        fi
+        for pid in "${entries[@]}"; do
+            wait "$pid" || status=$?
+        done
+        for ((i = 0; i < ${#entries[@]}; i++)); do
+            started+=("$(head -n1 "$work/entry-$i" | tr -d '\r')")
+        done
+        expect "$name: $what: the command lines started, each program's status" \
+            "$lines|0" "$(printf '%s\n' "${started[@]}" | LC_ALL=C sort)|$status"
+        entries=()
+    }
+
+    # The verb on files: Explorer starts it once per selected file, all
+    # nearly at once; one window takes them all.
+    local lines=()
+    while IFS=$us read -r case_name _; do
+        start_entry verb 'Software\Classes\*\shell\quill\command' "$case_dir_w\\$case_name"
+        lines+=("$program \"$case_dir_w\\$case_name\"")
+    done <"$names"
+    finish_entries "the verb on $count files" list "$count" "$(list_cells "")" \
+        "$(printf '%s\n' "${lines[@]}" | LC_ALL=C sort)"
+
+    # The verb on a folder: a row for each file under it.
+    start_entry verb 'Software\Classes\Directory\shell\quill\command' "$case_dir_w"
+    finish_entries "the verb on a folder" list "$count" "$(list_cells "${case_dir##*/}\\")" \
+        "$program \"$case_dir_w\""
+
+    # Send To: the whole selection on one command line.
+    local paths=()
+    while IFS=$us read -r case_name _; do paths+=("$case_dir_w\\$case_name"); done <"$names"
+    start_entry shortcut "$send_to" "${paths[@]}"
+    finish_entries "Send To with $count files" list "$count" "$(list_cells "")" \
+        "$program$(printf ' "%s"' "${paths[@]}")"
+
+    # The Start menu: an empty window that asks for files.
+    start_entry shortcut "$start_menu"
+    expect "$name: the Start menu: an empty window's top line" \
+        "Drop files or folders here, or choose Add files." "$(window_top list)"
+    finish_entries "the Start menu" list 0 "" "$program"
+
+    # A .quill list in the Copy format, opened as Explorer opens it: a
+    # check window, every file OK.
+    awk -F"$us" '{ printf "%s *%s\r\n", $3, $1 }' "$names" >"$case_dir/fingerprints.quill"
+    start_entry verb 'Software\Classes\quill.list\shell\open\command' "$case_dir_w\\fingerprints.quill"
+    finish_entries "a .quill list" check "$count" \
+        "$(awk -F"$us" '{ print $1 " | OK | " $3 }' "$names" | LC_ALL=C sort)" \
+        "$program \"$case_dir_w\\fingerprints.quill\""
+    rm -rf "$case_dir"
+}
+
 run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
     local target=$1 msi=$2 files=$3 name=${2##*/} lower=$work/quill-$lower_version-$1.msi
     local prefix=$root/build/msi-test-$target
@@ -463,6 +578,8 @@ run_in_wine() { # run_in_wine <target> <msi> <unzipped folder>
             "$(find "$profile" -type f -size "$(stat -c %s "$files/$file")c" \
                 -exec cmp -s {} "$files/$file" \; -print)"
     done
+
+    check_entries "$target" "$name" "$folder" "$send_to" "$start_menu"
 
     status=0
     msiexec_ /i "$lower" || status=$?
