@@ -7,7 +7,8 @@
 //                                on the screen as WIDTHxHEIGHT+X+Y
 //                                (ImageMagick's geometry)
 //   window_probe top [list|check]
-//                                prints the window's top line
+//                                prints the window's top line, once it has
+//                                one
 //   window_probe close [list|check]
 //                                closes the window and waits until its
 //                                process has ended
@@ -32,10 +33,13 @@ struct window_kind {
 constexpr window_kind kinds[] = {{"list", list_window_class, list_columns},
                                  {"check", check_window_class, check_columns}};
 
+// The window once it is shown: it exists before its parts do, and its parts
+// are made before it is shown.
 HWND find_window(const window_kind& kind) {
     const DWORD start = GetTickCount();
     for (;;) {
-        if (HWND window = FindWindowW(kind.window_class, nullptr)) return window;
+        HWND window = FindWindowW(kind.window_class, nullptr);
+        if (window && IsWindowVisible(window)) return window;
         if (GetTickCount() - start > window_wait_ms) {
             std::fprintf(stderr, "window_probe: no %s window\n", kind.name);
             return nullptr;
@@ -66,11 +70,17 @@ int settle(const window_kind& kind, std::size_t rows) {
     return shown.size() == rows ? 0 : 1;
 }
 
+// The top line once the window has written one (it is empty a moment after
+// the window is shown).
 int top(const window_kind& kind) {
     HWND window = find_window(kind);
     if (!window) return 1;
-    std::printf("%s\n", utf8(part_text(window, status_id)).c_str());
-    return 0;
+    const DWORD start = GetTickCount();
+    std::wstring text;
+    while ((text = part_text(window, status_id)).empty() && GetTickCount() - start < window_wait_ms)
+        Sleep(50);
+    std::printf("%s\n", utf8(text).c_str());
+    return text.empty() ? 1 : 0;
 }
 
 int close(const window_kind& kind) {
