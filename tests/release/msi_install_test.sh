@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # msi_install_test.sh [dist dir]: the Windows installers scripts/release.sh
 # put in dist/ (win32 always, win64 when that preset exists). Needs an X
-# display (DISPLAY), on which Wine shows msiexec's message boxes.
+# display (DISPLAY), on which Wine shows msiexec's message boxes and
+# quill.exe's windows, and the target's build (scripts/build.sh) for
+# window_probe.exe.
 # - Their tables, read with msiinfo: the files are the zip's, docs/ in its
 #   folder; every registry value is under HKCU, and Explorer's are exactly
 #   the verb on files and on folders (quill.exe "%1", MultiSelectModel
@@ -31,10 +33,19 @@
 #   (tests/support/icon.py), and no copy of either program lies anywhere
 #   else in the profile; `reg query` reads back both verbs and the .quill
 #   association, all starting the installed quill.exe, and finds no verb on
-#   drives; the Send To and Start menu shortcuts are there; the lower
-#   version, and in the 64-bit prefix the other target's package of the same
-#   version, are refused; removed by its uninstall entry's command (as
-#   Settings > Apps removes it), it leaves no file, folder, verb,
+#   drives; the Send To and Start menu shortcuts are there. Each entry,
+#   started as Explorer starts it (tests/release/run_verb.c) on the files of
+#   the names table (spaces, letters outside the code page), opens quill.exe
+#   with the command the entry names: the verb on files, once per file, all
+#   at once, gives one window with each file's row and fingerprint; the verb
+#   on their folder the same rows under the folder's name; Send To, with all
+#   of them on one command line, the same; the Start menu an empty window;
+#   a .quill list of them a check window where each is OK. The windows are
+#   read through their list views by window_probe.exe (built with the
+#   target's tests), then closed, and each program ends with status 0. The
+#   lower version, and in the 64-bit prefix the other target's package of
+#   the same version, are refused; removed by its uninstall entry's command
+#   (as Settings > Apps removes it), it leaves no file, folder, verb,
 #   association, shortcut, uninstall entry or Apps icon. In the 64-bit
 #   prefix, the package also replaces the other target's of a lower version,
 #   and msiexec /x removes it.
