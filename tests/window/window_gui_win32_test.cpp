@@ -369,7 +369,7 @@ TEST(WindowGui, AListChecksItsFilesAndRefusesNamesOutsideItsFolder) {
     }
     EXPECT_EQ(all.status, L"6 OK, 0 changed, 0 missing, 0 cannot be read");
 
-    // One file changed, one deleted; a line that is not a list line, and a
+    // One file changed, one deleted; a bad line, and a
     // name of each kind the window refuses, each naming outside.txt (or
     // trying to) with its fingerprint: were one opened, its row would say OK.
     write_file(folder / "to be changed.txt", text_bytes("changed"));
@@ -416,7 +416,7 @@ TEST(WindowGui, AListChecksItsFilesAndRefusesNamesOutsideItsFolder) {
                                                                            : L"OK";
             EXPECT_EQ(cells[result_column], result);
         } else if (i + 1 == bad_line) {
-            EXPECT_TRUE(cells[result_column].starts_with(L"not a list line: "))
+            EXPECT_TRUE(cells[result_column].starts_with(L"bad line: "))
                 << utf8(cells[result_column]);
         } else {
             const refused_case& r = refused[i - bad_line];
