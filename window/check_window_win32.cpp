@@ -293,9 +293,7 @@ LRESULT CALLBACK check_window_procedure(HWND window, UINT message, WPARAM wparam
     case WM_TIMER: {
         update_status(*w);
         const row_tally t = tally_rows(*w->rows);
-        // The list has been read once it gave a row; a list of no lines
-        // settles at once too.
-        if (t.total > 0 && t.settled == t.total) KillTimer(window, status_timer);
+        if (t.settled == t.total && !t.inputs_pending) KillTimer(window, status_timer);
         return 0;
     }
     case WM_CLOSE:

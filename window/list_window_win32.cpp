@@ -464,7 +464,7 @@ LRESULT CALLBACK list_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_TIMER: {
         update_status(*w);
         const row_tally t = tally_rows(*w->rows);
-        if (t.settled == t.total) KillTimer(window, status_timer);
+        if (t.settled == t.total && !t.inputs_pending) KillTimer(window, status_timer);
         return 0;
     }
     case WM_CLOSE:

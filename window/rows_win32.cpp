@@ -120,17 +120,21 @@ DWORD WINAPI reading_thread(void* parameter) {
                 input = std::move(rows.inputs.front());
                 rows.inputs.pop_front();
                 have_input = true;
+                rows.expanding = true;
             } else if (rows.next < rows.rows.size()) {
                 index = rows.next++;
                 have_row = true;
             }
         }
-        if (have_input)
+        if (have_input) {
             rows.source.expand(rows, input);
-        else if (have_row)
+            lock_guard hold(rows.lock);
+            rows.expanding = false;
+        } else if (have_row) {
             read_row(rows, index);
-        else
+        } else {
             WaitForSingleObject(rows.wake, INFINITE);
+        }
     }
     return 0;
 }
@@ -202,6 +206,7 @@ row_tally tally_rows(window_rows& rows) {
     row_tally t;
     t.total = rows.rows.size();
     t.settled = rows.settled;
+    t.inputs_pending = !rows.inputs.empty() || rows.expanding;
     if (rows.next > 0 && rows.next <= rows.rows.size() &&
         rows.rows[rows.next - 1].state == row_state::reading)
         t.reading_percent = static_cast<std::size_t>(rows.rows[rows.next - 1].percent);

@@ -66,6 +66,7 @@ struct window_rows {
     std::deque<std::wstring> inputs; // not yet turned into rows
     std::size_t next = 0;            // the next row to read
     std::size_t settled = 0;         // rows no longer queued or reading
+    bool expanding = false;          // an input is being turned into rows
     std::atomic<bool> stopping{false};
     bool rows_posted = false; // a rows_added_message is on its way
     HANDLE wake = nullptr;    // set when inputs arrive or the window closes
@@ -108,6 +109,9 @@ struct row_tally {
     std::size_t total = 0;
     std::size_t settled = 0;
     std::size_t reading_percent = 0; // of the row being read
+    // Inputs not yet turned into rows: a folder may take a while to give
+    // its first, and more rows are to come even when all shown are settled.
+    bool inputs_pending = false;
 };
 row_tally tally_rows(window_rows& rows);
 
