@@ -300,6 +300,30 @@ TEST(WindowGui, CopyPutsRowsOnTheClipboardAndACopiedFingerprintMarksTheRowsItMat
     close_and_expect_exit(window, quill);
 }
 
+TEST(WindowGui, AFolderSlowToGiveItsFirstFileIsCountedInTheTopLine) {
+    std::string why;
+    ASSERT_TRUE(ready_to_start(why)) << why;
+    // The build's deep/ (make_gui_tree.cmake): the walk reaches its one file
+    // only after 1000 folders, while the window brings its top line up to
+    // date some times a second.
+    const std::wstring deep = windows_path(build_path(QUILL_GUI_TREE) / "deep");
+    processes p;
+    const started quill = start_quill(p, {deep});
+    ASSERT_EQ(quill.error, 0u);
+    HWND window = wait_for_window(list_window_class, {quill.id});
+    ASSERT_TRUE(window) << no_window_help;
+    const auto rows = settled_rows(window, 1, list_columns);
+    ASSERT_EQ(rows.size(), 1u);
+    std::wstring name = L"deep";
+    for (int i = 0; i < 1000; ++i)
+        name += L"\\a";
+    EXPECT_EQ(rows[0][name_column], name + L"\\deep.txt");
+    EXPECT_EQ(utf8(rows[0][fingerprint_column]), abc);
+    EXPECT_EQ(part_text(window, status_id), L"1 file read: 1 fingerprint");
+    EXPECT_EQ(progress_of(window), progress_end);
+    close_and_expect_exit(window, quill);
+}
+
 namespace {
 
 // The check window's rows for the list at `list`, once settled, and its top
