@@ -254,6 +254,34 @@ int selected_count(HWND window) {
     return static_cast<int>(count);
 }
 
+namespace {
+
+// Whether the top line counts `rows` rows, all settled: a list window's says
+// "<rows> files read: ...", a check window's gives the count of each outcome
+// (adding up to the rows) without "Checking". The window updates it some
+// times a second, so it may lag behind the rows and the progress bar.
+bool top_line_counts(HWND window, std::size_t rows) {
+    const std::wstring status = part_text(window, status_id);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wcscmp(name, list_window_class) == 0)
+        return status.starts_with(std::to_wstring(rows) +
+                                  (rows == 1 ? L" file read" : L" files read"));
+    if (status.starts_with(L"Checking")) return false;
+    std::size_t sum = 0, number = 0;
+    for (wchar_t c : status + L" ") {
+        if (c >= L'0' && c <= L'9') {
+            number = number * 10 + static_cast<std::size_t>(c - L'0');
+        } else {
+            sum += number;
+            number = 0;
+        }
+    }
+    return sum == rows;
+}
+
+} // namespace
+
 bool wait_until_settled(HWND window, std::size_t rows, std::string& why, DWORD timeout_ms) {
     const DWORD start = GetTickCount();
     HWND list = GetDlgItem(window, list_id);
@@ -261,7 +289,8 @@ bool wait_until_settled(HWND window, std::size_t rows, std::string& why, DWORD t
         DWORD_PTR count = 0;
         const bool answered = ask(list, LVM_GETITEMCOUNT, 0, 0, count);
         const int progress = progress_of(window);
-        if (answered && count == rows && progress == progress_end) return true;
+        if (answered && count == rows && progress == progress_end && top_line_counts(window, rows))
+            return true;
         if (GetTickCount() - start > timeout_ms || !IsWindow(window)) {
             std::string error;
             const auto shown = read_rows(window, 3, error);

@@ -91,9 +91,8 @@ bool select_row(HWND window, int index);
 int selected_count(HWND window);
 
 // Waits until the window shows `rows` rows and every one is settled: the
-// overall progress at its end (the window sets the top line before the
-// progress, so the top line is then final too). False at the time-out, with
-// what the window showed last in `why`.
+// overall progress at its end and the top line counting them all. False at
+// the time-out, with what the window showed last in `why`.
 bool wait_until_settled(HWND window, std::size_t rows, std::string& why,
                         DWORD timeout_ms = settle_wait_ms);
 

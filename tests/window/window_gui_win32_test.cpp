@@ -300,6 +300,30 @@ TEST(WindowGui, CopyPutsRowsOnTheClipboardAndACopiedFingerprintMarksTheRowsItMat
     close_and_expect_exit(window, quill);
 }
 
+TEST(WindowGui, AFolderSlowToGiveItsFirstFileIsCountedInTheTopLine) {
+    std::string why;
+    ASSERT_TRUE(ready_to_start(why)) << why;
+    // The build's deep/ (make_gui_tree.cmake): the walk reaches its one file
+    // only after 1000 folders, while the window brings its top line up to
+    // date some times a second.
+    const std::wstring deep = windows_path(build_path(QUILL_GUI_TREE) / "deep");
+    processes p;
+    const started quill = start_quill(p, {deep});
+    ASSERT_EQ(quill.error, 0u);
+    HWND window = wait_for_window(list_window_class, {quill.id});
+    ASSERT_TRUE(window) << no_window_help;
+    const auto rows = settled_rows(window, 1, list_columns);
+    ASSERT_EQ(rows.size(), 1u);
+    std::wstring name = L"deep";
+    for (int i = 0; i < 1000; ++i)
+        name += L"\\a";
+    EXPECT_EQ(rows[0][name_column], name + L"\\deep.txt");
+    EXPECT_EQ(utf8(rows[0][fingerprint_column]), abc);
+    EXPECT_EQ(part_text(window, status_id), L"1 file read: 1 fingerprint");
+    EXPECT_EQ(progress_of(window), progress_end);
+    close_and_expect_exit(window, quill);
+}
+
 namespace {
 
 // The check window's rows for the list at `list`, once settled, and its top
@@ -369,7 +393,7 @@ TEST(WindowGui, AListChecksItsFilesAndRefusesNamesOutsideItsFolder) {
     }
     EXPECT_EQ(all.status, L"6 OK, 0 changed, 0 missing, 0 cannot be read");
 
-    // One file changed, one deleted; a line that is not a list line, and a
+    // One file changed, one deleted; a bad line, and a
     // name of each kind the window refuses, each naming outside.txt (or
     // trying to) with its fingerprint: were one opened, its row would say OK.
     write_file(folder / "to be changed.txt", text_bytes("changed"));
@@ -416,7 +440,7 @@ TEST(WindowGui, AListChecksItsFilesAndRefusesNamesOutsideItsFolder) {
                                                                            : L"OK";
             EXPECT_EQ(cells[result_column], result);
         } else if (i + 1 == bad_line) {
-            EXPECT_TRUE(cells[result_column].starts_with(L"not a list line: "))
+            EXPECT_TRUE(cells[result_column].starts_with(L"bad line: "))
                 << utf8(cells[result_column]);
         } else {
             const refused_case& r = refused[i - bad_line];
